@@ -1,0 +1,37 @@
+#pragma once
+// What the engine needs from the running program: the log, the status bar,
+// progress, the message pump, the abort flag and the batch and busy flags.
+// The window implements it with Qt; HeadlessHost serves batch runs and tests.
+
+#include <string>
+#include <string_view>
+
+class IHost {
+  public:
+    virtual ~IHost() = default;
+
+    // Appends text (with colour marks) to the log.
+    virtual void AppendLog(std::string_view text) = 0;
+    virtual bool HasLog() const { return true; }
+    virtual void SetStatusText(std::string_view text) = 0;
+    // Percentage 0..100 shown in the progress pane; a negative value hides it.
+    virtual void SetProgress(int percent) = 0;
+    // Processes pending window messages; false when a quit was requested.
+    virtual bool PumpMessages() = 0;
+    // Adds an output name to the live output list when not listed yet.
+    virtual void AddLiveOutput(std::string_view name) { (void)name; }
+    // Warning beep (out of memory, refused commands).
+    virtual void Beep() {}
+
+    bool IsAborted() const { return m_bAbort; }
+    void SetAbort(bool abort) { m_bAbort = abort; }
+    bool IsBatch() const { return m_bBatch; }
+    void SetBatch(bool batch) { m_bBatch = batch; }
+    bool IsBusy() const { return m_bBusy; }
+    void SetBusy(bool busy) { m_bBusy = busy; }
+
+  private:
+    bool m_bAbort = false;
+    bool m_bBatch = false;
+    bool m_bBusy = false;
+};

@@ -1,0 +1,186 @@
+#include "core/catalogue/FInfo.h"
+
+#include <cctype>
+
+#include "core/catalogue/MimeInfo.h"
+#include "core/io/BufFile.h"
+
+namespace {
+int g_nLastId = 1;
+}
+
+int CFInfo::NextId() {
+    return ++g_nLastId;
+}
+
+CFInfo::CFInfo() : m_nID(NextId()) {}
+
+CFInfo::~CFInfo() {
+    if (m_pFile) {
+        try {
+            m_pFile->Close();
+        } catch (...) {
+            // A failed close of a stream file being dropped has nobody to tell.
+        }
+        delete m_pFile;
+    }
+    // Delete the chain iteratively so a long chain cannot exhaust the stack.
+    CFInfo* dup = m_pNextDup;
+    while (dup) {
+        CFInfo* next = dup->m_pNextDup;
+        dup->m_pNextDup = nullptr;
+        delete dup;
+        dup = next;
+    }
+}
+
+void CFInfo::CopyFrom(const CFInfo& o) {
+    int encoding = m_nEncoding;
+    uint32_t flags = m_nFlags;
+    CFInfo* next = m_pNextDup;
+    int id = m_nID;
+    m_strInputFile = o.m_strInputFile;
+    m_strSubject = o.m_strSubject;
+    m_strFullSubject = o.m_strFullSubject;
+    m_strFileName = o.m_strFileName;
+    m_strOrigName = o.m_strOrigName;
+    m_strPartialId = o.m_strPartialId;
+    m_strCharset = o.m_strCharset;
+    m_strSender = o.m_strSender;
+    m_nPart = o.m_nPart;
+    m_nTotal = o.m_nTotal;
+    m_nGroup = o.m_nGroup;
+    m_nGroupTotal = o.m_nGroupTotal;
+    m_nYencTotal = o.m_nYencTotal;
+    m_nYencPart = o.m_nYencPart;
+    m_bSwapped = o.m_bSwapped;
+    m_bTwoCounters = o.m_bTwoCounters;
+    m_nStarts = o.m_nStarts;
+    m_nEnds = o.m_nEnds;
+    m_nIndent = o.m_nIndent;
+    m_nStartLine = o.m_nStartLine;
+    m_llStartPos = o.m_llStartPos;
+    m_llEndPos = o.m_llEndPos;
+    m_nEndLine = o.m_nEndLine;
+    m_llByteStart = o.m_llByteStart;
+    m_llLength = o.m_llLength;
+    m_nDataType = o.m_nDataType;
+    m_tDate = o.m_tDate;
+    m_nPartSize = o.m_nPartSize;
+    m_llFileSize = o.m_llFileSize;
+    m_nCrc32 = o.m_nCrc32;
+    m_llPartBegin = o.m_llPartBegin;
+    m_llPartEnd = o.m_llPartEnd;
+    m_nLineLength = o.m_nLineLength;
+    m_pFile = o.m_pFile;
+    m_nEncoding = encoding;
+    m_nFlags = flags;
+    m_pNextDup = next;
+    m_nID = id;
+}
+
+void CFInfo::FillFromMime(const CMimeInfo& mime) {
+    m_nDataType = mime.m_nDataType;
+    m_nEncoding = mime.m_nEncoding;
+    m_strSubject = mime.m_strSubject;
+    m_strFullSubject = mime.m_strFullSubject;
+    m_llStartPos = mime.m_llStartPos;
+    m_nStartLine = mime.m_nStartLine;
+    m_strPartialId = mime.m_strPartialId;
+    m_strCharset = mime.m_strCharset;
+    m_strFileName = mime.m_strFileName;
+    m_nGroup = mime.m_nGroup;
+    m_nGroupTotal = mime.m_nGroupTotal;
+    m_tDate = mime.m_tDate;
+    m_strSender = mime.m_strSender;
+    m_bTwoCounters = mime.m_bTwoCounters;
+    if (m_nPart == -1) m_nPart = mime.m_nPart;
+    if (m_nTotal == -1) m_nTotal = mime.m_nTotal;
+}
+
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool CFInfo::IsSamePart(const CFInfo& b) const {
+    if (m_strFileName != b.m_strFileName) {
+        if (m_strOrigName.empty() || m_strOrigName != b.m_strOrigName) return false;
+    } else if (m_strSubject.empty() && b.m_strSubject.empty() && m_strOrigName != b.m_strOrigName) {
+        return false;
+    }
+    if (m_nPart != b.m_nPart || m_nTotal != b.m_nTotal || m_nStarts != b.m_nStarts ||
+        m_nEnds != b.m_nEnds || m_nDataType != b.m_nDataType)
+        return false;
+    if (!m_strSubject.empty() && !b.m_strSubject.empty())
+        return EqualNoCase(m_strSubject, b.m_strSubject);
+    return m_strPartialId == b.m_strPartialId;
+}
+
+bool CFInfo::IsSameOutput(const CFInfo& b) const {
+    if (m_strOrigName != b.m_strOrigName) return false;
+    if (m_nTotal > 0 && b.m_nTotal > 0 && m_nTotal != b.m_nTotal) return false;
+    return m_nEncoding == b.m_nEncoding;
+}
+
+void CFInfo::SwapNumbers() {
+    std::swap(m_nPart, m_nGroup);
+    std::swap(m_nTotal, m_nGroupTotal);
+    m_bSwapped = !m_bSwapped;
+}
+
+bool CFInfo::SetOutputEnd(int64_t position) {
+    if (m_llByteStart == -1) return false;
+    m_llLength = position >= m_llByteStart ? position - m_llByteStart : 0;
+    return true;
+}
+
+bool CFInfo::AttachFile(CBufFile* file) {
+    m_pFile = file;
+    return true;
+}
+
+bool CFInfo::IsUtf7() const {
+    return EqualNoCase(m_strCharset, "utf-7");
+}
+
+void CFInfo::SetCharsetFromText(const char* text) {
+    ParseParameterValue(text, m_strCharset, false);
+    if (m_strCharset.size() > 511) m_strCharset.resize(511);
+}
+
+void CFInfo::AppendDuplicate(CFInfo* loser) {
+    if (loser->m_pFile && loser->TestFlag(FLAG_INSTREAM)) {
+        // A running stream extraction must find its file on the active part.
+        if (!m_pFile) {
+            m_pFile = loser->m_pFile;
+            loser->m_pFile = nullptr;
+        }
+        m_nFlags |= loser->m_nFlags;
+    }
+    CFInfo* tail = this;
+    while (tail->m_pNextDup) tail = tail->m_pNextDup;
+    tail->m_pNextDup = loser;
+}
+
+int ParseParameterValue(const char* text, std::string& value, bool stopAtSemicolon) {
+    value.clear();
+    const char* p = text;
+    bool quoted = *p == '"';
+    if (quoted) ++p;
+    const char* start = p;
+    while (*p && *p != '\n' && !(stopAtSemicolon && *p == ';')) {
+        if (quoted ? *p == '"' : std::isspace(static_cast<unsigned char>(*p)) != 0) break;
+        ++p;
+    }
+    value.assign(start, static_cast<size_t>(p - start));
+    return quoted && *p != '"' ? -1 : 1;
+}

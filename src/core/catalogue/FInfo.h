@@ -1,0 +1,97 @@
+#pragma once
+// One part record: an encoded section or a kept text message, where it lies
+// in its input file, how it is encoded, which output file it belongs to, what
+// its encoding declares, and after extraction where its bytes went.
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+
+class CBufFile;
+class CMimeInfo;
+
+enum PartFlags : uint32_t {
+    FLAG_RENAME = 1,
+    FLAG_DETECTEXT = 2,
+    FLAG_INSTREAM = 4,
+    FLAG_NOSTREAM = 8,
+    FLAG_STREAMWAIT = 32,
+};
+
+class CFInfo {
+  public:
+    CFInfo();
+    CFInfo(const CFInfo&) = delete;
+    CFInfo& operator=(const CFInfo&) = delete;
+    virtual ~CFInfo();
+
+    // Copies every member but the encoding, the flags, the duplicate chain
+    // and the ID. The output file pointer is shared, not owned, by the copy.
+    void CopyFrom(const CFInfo& other);
+    void FillFromMime(const CMimeInfo& mime);
+    bool IsSamePart(const CFInfo& other) const;
+    bool IsSameOutput(const CFInfo& other) const;
+    void SwapNumbers();
+
+    void SetFlag(uint32_t bits) { m_nFlags |= bits; }
+    void ClearFlag(uint32_t bits) { m_nFlags &= ~bits; }
+    bool TestFlag(uint32_t bits) const { return (m_nFlags & bits) != 0; }
+
+    bool SetOutputEnd(int64_t position);
+    bool AttachFile(CBufFile* file);
+    bool IsUtf7() const;
+    void SetCharsetFromText(const char* text);
+    // Files the loser at the end of this record's chain of inactive duplicates.
+    void AppendDuplicate(CFInfo* loser);
+
+    int IncStarts() { return ++m_nStarts; }
+    int IncEnds() { return ++m_nEnds; }
+
+    // The creation counter; the first record made gets 2.
+    static int NextId();
+
+    std::string m_strInputFile;
+    std::string m_strSubject;
+    std::string m_strFullSubject;
+    std::string m_strFileName;
+    std::string m_strOrigName;
+    std::string m_strPartialId;
+    std::string m_strCharset;
+    std::string m_strSender;
+    int m_nPart = -1;
+    int m_nTotal = -1;
+    int m_nGroup = -1;
+    int m_nGroupTotal = -1;
+    int m_nYencTotal = -1;
+    int m_nYencPart = -1;
+    int m_bSwapped = 0;
+    int m_bTwoCounters = 0;
+    int m_nStarts = 0;
+    int m_nEnds = 0;
+    int m_nIndent = 0;
+    int m_nStartLine = 0;
+    int64_t m_llStartPos = 0;
+    int64_t m_llEndPos = 0;
+    int m_nEndLine = 0;
+    int64_t m_llByteStart = -1;
+    int64_t m_llLength = 0;
+    int m_nEncoding = 0;
+    int m_nDataType = 0;
+    uint32_t m_nFlags = 0;
+    time_t m_tDate = 0;
+    int m_nPartSize = 0;
+    int64_t m_llFileSize = 0;
+    uint32_t m_nCrc32 = 0;
+    int64_t m_llPartBegin = -1;
+    int64_t m_llPartEnd = -1;
+    int m_nLineLength = 0;
+    CBufFile* m_pFile = nullptr;   // owned; see the destructor
+    CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
+    int m_nID;
+};
+
+// Parses a MIME parameter value: quoted (up to the closing quote), or up to
+// white space; it always ends at the end of the text, a line feed and, when
+// stopAtSemicolon, at ";". Returns -1 when the closing quote is missing, else 1.
+int ParseParameterValue(const char* text, std::string& value, bool stopAtSemicolon = true);

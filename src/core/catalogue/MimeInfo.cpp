@@ -1,0 +1,57 @@
+#include "core/catalogue/MimeInfo.h"
+
+#include <cstring>
+
+#include "core/catalogue/FInfo.h"
+#include "core/scan/EncodedWords.h"
+
+void CMimeInfo::Reset() {
+    m_strPartialId.clear();
+    m_strFileName.clear();
+    m_strBoundary.clear();
+    m_strSubject.clear();
+    m_strFullSubject.clear();
+    m_strCharset.clear();
+    m_nPart = m_nTotal = m_nGroup = m_nGroupTotal = -1;
+    m_bMultipart = 0;
+    m_nEncoding = 0;
+    m_nDataType = 0;
+    m_llStartPos = 0;
+    m_nStartLine = 0;
+    m_tDate = 0;
+    m_bPartial = 0;
+    m_bTwoCounters = 0;
+}
+
+int CMimeInfo::SetFileName(const char* text) {
+    int status = ParseParameterValue(text, m_strFileName);
+    if (!DecodeParameterWords(m_strFileName)) {
+        // Only the last path component of a plain name is kept.
+        auto cut = m_strFileName.find_last_of("\\/");
+        if (cut != std::string::npos) m_strFileName.erase(0, cut + 1);
+    }
+    return status;
+}
+
+void CMimeInfo::SetPartialId(const char* text) {
+    ParseParameterValue(text, m_strPartialId);
+    DecodeParameterWords(m_strPartialId);
+}
+
+void CMimeInfo::SetCharset(const char* text) {
+    ParseParameterValue(text, m_strCharset);
+    DecodeParameterWords(m_strCharset);
+}
+
+int CMimeInfo::SetBoundary(const char* text) {
+    int status = ParseParameterValue(text, m_strBoundary);
+    DecodeParameterWords(m_strBoundary);
+    return status;
+}
+
+bool CMimeInfo::IsBoundaryLine(const char* line) const {
+    if (m_strBoundary.empty()) return false;
+    const size_t n = m_strBoundary.size();
+    if (std::strncmp(line, m_strBoundary.data(), n) == 0) return true;
+    return line[0] && line[1] && std::strncmp(line + 2, m_strBoundary.data(), n) == 0;
+}

@@ -1,0 +1,342 @@
+#include "core/io/BufFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+CBufFile::CBufFile()
+    : m_pWriteBuf(new uint8_t[kWriteBufSize]()), m_pReadBuf(new uint8_t[kReadBufSize]()) {}
+
+CBufFile::~CBufFile() = default;
+
+bool CBufFile::Open(const std::string& path, unsigned flags, CFileException* error) {
+    m_strReopenName = path;
+    m_nOpenFlags = flags;
+    if (!CFile::Open(path, flags, error)) return false;
+    m_llOsPos = 0;
+    return true;
+}
+
+bool CBufFile::ReopenReadWrite(CFileException* error) {
+    return Open(m_strReopenName, modeReadWrite | shareDenyNone, error);
+}
+
+// ---------------------------------------------------------------- writing
+
+void CBufFile::WritePending() {
+    if (m_nWriteLast < 0) return;
+    unsigned n = static_cast<unsigned>(m_nWriteLast + 1);
+    m_nWriteLast = -1;
+    CFile::Write(m_pWriteBuf.get(), n);
+    m_llOsPos += n;
+}
+
+void CBufFile::Write(const void* data, unsigned count) {
+    if (m_nWriteLast + 1 + static_cast<int64_t>(count) > kBlockSize - 1) {
+        WritePending();
+        CFile::Write(data, count);
+        m_llOsPos += count;
+        return;
+    }
+    std::memcpy(m_pWriteBuf.get() + m_nWriteLast + 1, data, count);
+    m_nWriteLast += static_cast<int32_t>(count);
+}
+
+void CBufFile::PutChar(int byte) {
+    if (!IsOpen()) throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
+    auto b = static_cast<uint8_t>(byte);
+    m_pWriteBuf[++m_nWriteLast] = b;
+    if (IsBinaryByte(b))
+        ++m_nBinaryBytes;
+    else
+        ++m_nTextBytes;
+    if (m_nWriteLast + 1 >= kBlockSize) WritePending();
+}
+
+void CBufFile::Flush() {
+    WritePending();
+    CFile::Flush();
+}
+
+void CBufFile::Close() {
+    WritePending();
+    if (IsOpen()) m_nClosedPos = GetPosition64();
+    CFile::Close();
+    EmptyReadBuffer();
+}
+
+void CBufFile::Abort() {
+    m_nWriteLast = -1;
+    CFile::Abort();
+    EmptyReadBuffer();
+}
+
+// ---------------------------------------------------------------- positions
+
+void CBufFile::EmptyReadBuffer() {
+    m_nReadPos = 0;
+    m_nReadCount = 0;
+}
+
+int64_t CBufFile::GetLength64() {
+    int64_t pending = m_nWriteLast + 1;
+    return std::max(RawLength(), m_llOsPos + pending);
+}
+
+int64_t CBufFile::GetPosition64(bool raw) {
+    if (!IsOpen()) return m_nClosedPos;
+    if (raw) return m_llOsPos;
+    if (m_nReadCount > 0) return m_llOsPos + m_nReadPos - m_nReadCount;
+    return m_llOsPos + (m_nWriteLast + 1);
+}
+
+int64_t CBufFile::Seek64(int64_t offset, int origin) {
+    WritePending();
+    if ((m_nOpenFlags & 3) == modeRead && origin == begin && m_nReadCount > 0) {
+        int64_t current = GetPosition64();
+        if (offset >= current && offset - current + m_nReadPos < m_nReadCount) {
+            m_nReadPos += static_cast<uint32_t>(offset - current);
+            return offset;
+        }
+        if (offset < current && current - offset < m_nReadPos) {
+            m_nReadPos -= static_cast<uint32_t>(current - offset);
+            return offset;
+        }
+    }
+    // A relative seek counts from the logical position, not the read-ahead.
+    if (origin == current) {
+        offset += GetPosition64();
+        origin = begin;
+    }
+    EmptyReadBuffer();
+    m_bReadEnd = false;
+    m_llOsPos = RawSeek(offset, origin);
+    return m_llOsPos;
+}
+
+int64_t CBufFile::SeekToEnd64() {
+    return Seek64(0, end);
+}
+
+void CBufFile::SetLength64(int64_t length) {
+    Seek64(length, begin);
+    RawTruncate(length);
+}
+
+// ---------------------------------------------------------------- reading
+
+bool CBufFile::FillReadBuffer() {
+    if (m_bReadEnd) return false;
+    unsigned n = CFile::Read(m_pReadBuf.get(), kBlockSize);
+    m_llOsPos += n;
+    m_nReadCount = n;
+    m_nReadPos = 0;
+    if (n < static_cast<unsigned>(kBlockSize)) m_bReadEnd = true;
+    return n > 0;
+}
+
+void CBufFile::CountBytes(const uint8_t* p, size_t n) {
+    uint32_t binary = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i five = _mm_set1_epi8(5);
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // High bit set: 0x80 and above.
+        unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        // 0x01..0x06: (b - 1) is at most 5 as an unsigned byte.
+        __m128i m = _mm_sub_epi8(v, one);
+        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(m, five), m);
+        unsigned lowMask = static_cast<unsigned>(_mm_movemask_epi8(low));
+        binary += static_cast<uint32_t>(__builtin_popcount(high | lowMask));
+    }
+#endif
+    for (; i < n; ++i) binary += IsBinaryByte(p[i]) ? 1 : 0;
+    m_nBinaryBytes += binary;
+    m_nTextBytes += static_cast<uint32_t>(n) - binary;
+}
+
+int CBufFile::GetChar() {
+    if (m_nReadPos >= m_nReadCount && !FillReadBuffer()) return -1;
+    if (m_nReadPos >= m_nReadCount) return -1;
+    uint8_t b = m_pReadBuf[m_nReadPos++];
+    if (IsBinaryByte(b))
+        ++m_nBinaryBytes;
+    else
+        ++m_nTextBytes;
+    return b;
+}
+
+void CBufFile::UngetChar(int byte) {
+    if (m_nReadPos > 0) {
+        --m_nReadPos;
+        return;
+    }
+    if (byte >= 0 && m_nReadCount < static_cast<uint32_t>(kReadBufSize - 1)) {
+        std::memmove(m_pReadBuf.get() + 1, m_pReadBuf.get(), m_nReadCount);
+        m_pReadBuf[0] = static_cast<uint8_t>(byte);
+        ++m_nReadCount;
+    }
+}
+
+int CBufFile::CopyLineBytes(char* out, int max) {
+    const uint8_t* start = m_pReadBuf.get() + m_nReadPos;
+    int avail = static_cast<int>(std::min<uint32_t>(m_nReadCount - m_nReadPos, max));
+    int n = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; n + 16 <= avail; n += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + n));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (mask) {
+            n += __builtin_ctz(mask);
+            goto found;
+        }
+    }
+#endif
+    while (n < avail && start[n] != '\n' && start[n] != '\r') ++n;
+found:
+    std::memcpy(out, start, static_cast<size_t>(n));
+    CountBytes(start, static_cast<size_t>(n));
+    m_nReadPos += static_cast<uint32_t>(n);
+    return n;
+}
+
+// Stores the line end that begins with the CR or LF just taken; returns the
+// number of bytes stored, which always equals the bytes consumed.
+int CBufFile::StoreTerminator(char* out, int first) {
+    int next = GetChar();
+    if (first == '\n') {
+        if (next == '\r') {
+            out[0] = '\r';
+            out[1] = '\n';
+            return 2;
+        }
+        if (next >= 0) UngetChar(next);
+        out[0] = '\n';
+        return 1;
+    }
+    // first is CR
+    if (next == '\n') {
+        out[0] = '\r';
+        out[1] = '\n';
+        return 2;
+    }
+    if (next == '\r') {
+        int third = GetChar();
+        if (third == '\n') {
+            out[0] = '\r';
+            out[1] = '\r';
+            out[2] = '\n';
+            return 3;
+        }
+        // A lone CR ends this line; the second CR starts the next one.
+        if (third >= 0) UngetChar(third);
+        UngetChar('\r');
+        out[0] = '\n';
+        return 1;
+    }
+    if (next >= 0) UngetChar(next);
+    out[0] = '\n';
+    return 1;
+}
+
+char* CBufFile::ReadLine(char* buffer, int capacity, int* length, bool* ended) {
+    if (!buffer) return nullptr;
+    const int limit = capacity - 1;
+    int stored = 0;
+    bool done = false;
+    while (stored < limit && !done) {
+        if (m_nReadPos < m_nReadCount) {
+            stored += CopyLineBytes(buffer + stored, limit - stored);
+            if (stored >= limit || m_nReadPos >= m_nReadCount) continue;
+        }
+        int c = GetChar();
+        if (c < 0) {
+            done = true;
+        } else if (c == '\n' || c == '\r') {
+            stored += StoreTerminator(buffer + stored, c);
+            done = true;
+        } else {
+            buffer[stored++] = static_cast<char>(c);
+        }
+    }
+    buffer[stored] = '\0';
+    if (length) *length = stored;
+    if (ended) *ended = done;
+    if (stored > 0) return buffer;
+    return m_bReadEnd ? nullptr : buffer;
+}
+
+char* CBufFile::PeekLine(char* buffer, int capacity, int* length) {
+    int64_t pos = GetPosition64();
+    char* result = ReadLine(buffer, capacity, length, nullptr);
+    Seek64(pos, begin);
+    return result;
+}
+
+// ---------------------------------------------------------------- whole-file helpers
+
+void CBufFile::AppendTo(CBufFile& target) {
+    int64_t remaining = GetLength64();
+    target.SeekToEnd64();
+    Seek64(0, begin);
+    std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
+    while (remaining > 0) {
+        unsigned want = static_cast<unsigned>(std::min<int64_t>(remaining, kBlockSize));
+        unsigned got = CFile::Read(block.get(), want);
+        m_llOsPos += got;
+        if (got == 0) break;
+        target.WriteBlock(block.get(), got);
+        remaining -= got;
+    }
+    m_nWriteLast = -1;
+    Seek64(0, begin);
+}
+
+bool CBufFile::FillRange(int64_t start, int64_t end, uint8_t byte) {
+    if (end < start || !IsOpen()) return false;
+    if (start > GetLength64()) SetLength64(start);
+    Seek64(start, begin);
+    std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
+    std::memset(block.get(), byte, kBlockSize);
+    for (int64_t left = end - start; left > 0;) {
+        unsigned n = static_cast<unsigned>(std::min<int64_t>(left, kBlockSize));
+        WriteBlock(block.get(), n);
+        left -= n;
+    }
+    return true;
+}
+
+bool CBufFile::GetFileStatus64(const std::string& path, CFileStatus64& status) {
+    struct stat st {};
+    bool found = ::stat(path.c_str(), &st) == 0;
+    // A colon at index 3 or later may start a stream suffix on other systems;
+    // on Linux a colon is a plain name character, so the cut is only a fallback.
+    if (!found) {
+        auto colon = path.find(':', 3);
+        if (colon == std::string::npos || ::stat(path.substr(0, colon).c_str(), &st) != 0)
+            return false;
+    }
+    status.m_mtime = st.st_mtime;
+    status.m_ctime = st.st_mtime;
+    status.m_atime = st.st_atime ? st.st_atime : st.st_mtime;
+    status.m_size = st.st_size;
+    uint8_t attr = 0;
+    if (S_ISDIR(st.st_mode)) attr |= 0x10;
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attr |= 0x01;
+    auto slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!base.empty() && base[0] == '.' && base != "." && base != "..") attr |= 0x02;
+    status.m_attribute = attr & 0x7F;
+    return true;
+}

@@ -1,0 +1,261 @@
+#include "core/io/BufFile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+
+struct Line {
+    std::string bytes;
+    bool ended;
+};
+
+std::vector<Line> ReadAll(CBufFile& f, int capacity) {
+    std::vector<Line> lines;
+    std::vector<char> buf(static_cast<size_t>(capacity) + 2);
+    int len = 0;
+    bool ended = false;
+    while (f.ReadLine(buf.data(), capacity, &len, &ended))
+        lines.push_back({std::string(buf.data(), static_cast<size_t>(len)), ended});
+    return lines;
+}
+
+std::vector<Line> ReadAllOf(const std::string& content, int capacity = 512) {
+    TempDir dir;
+    CBufFile f;
+    EXPECT_TRUE(f.Open(dir.Write("in.txt", content), kReadFlags));
+    return ReadAll(f, capacity);
+}
+
+TEST(BufFileTest, EmptyFileHasNoLines) {
+    EXPECT_TRUE(ReadAllOf("").empty());
+}
+
+TEST(BufFileTest, MissingFileFailsToOpenWithCause) {
+    CBufFile f;
+    CFileException e;
+    EXPECT_FALSE(f.Open("/nonexistent/dir/file", kReadFlags, &e));
+    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(e.m_strFileName, "/nonexistent/dir/file");
+}
+
+// Every row of the terminator table: the bytes stored for the first line and
+// how many of them there are (which is what was consumed).
+TEST(BufFileTest, TerminatorTable) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"LF at end", "a\n", {"a\n"}},
+        {"LF then byte", "a\nb", {"a\n", "b"}},
+        {"LF CR", "a\n\rb", {"a\r\n", "b"}},
+        {"CR LF", "a\r\nb", {"a\r\n", "b"}},
+        {"CR CR LF", "a\r\r\nb", {"a\r\r\n", "b"}},
+        {"CR CR byte", "a\r\rb", {"a\n", "\n", "b"}},
+        {"CR CR at end", "a\r\r", {"a\n", "\n"}},
+        {"CR at end", "a\r", {"a\n"}},
+        {"CR then byte", "a\rb", {"a\n", "b"}},
+        {"no final newline", "abc", {"abc"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = ReadAllOf(c.input);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        size_t total = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].bytes, c.lines[i]);
+            EXPECT_TRUE(lines[i].ended);
+            total += lines[i].bytes.size();
+        }
+        EXPECT_EQ(total, c.input.size());
+    }
+}
+
+TEST(BufFileTest, LongLineComesInPiecesSharingOneEnd) {
+    auto lines = ReadAllOf(std::string(1200, 'x') + "\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].bytes.size(), 511u);
+    EXPECT_FALSE(lines[0].ended);
+    EXPECT_EQ(lines[1].bytes.size(), 511u);
+    EXPECT_FALSE(lines[1].ended);
+    EXPECT_EQ(lines[2].bytes, std::string(178, 'x') + "\n");
+    EXPECT_TRUE(lines[2].ended);
+}
+
+TEST(BufFileTest, TerminatorAtTheLimitIsStoredWhole) {
+    // 510 bytes of text then CR CR LF: the three terminator bytes follow the
+    // 510th byte in the same line, so the buffer needs capacity + 2.
+    auto lines = ReadAllOf(std::string(510, 'y') + "\r\r\nz");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].bytes.size(), 513u);
+    EXPECT_TRUE(lines[0].ended);
+    EXPECT_EQ(lines[1].bytes, "z");
+}
+
+TEST(BufFileTest, PeekThenReadGiveTheSameLine) {
+    TempDir dir;
+    CBufFile f;
+    ASSERT_TRUE(f.Open(dir.Write("p.txt", "first\r\nsecond\n"), kReadFlags));
+    char a[514], b[514];
+    int la = 0, lb = 0;
+    ASSERT_TRUE(f.PeekLine(a, 512, &la));
+    ASSERT_TRUE(f.ReadLine(b, 512, &lb, nullptr));
+    EXPECT_EQ(std::string(a, la), std::string(b, lb));
+    EXPECT_EQ(la, 7);
+    EXPECT_EQ(f.GetPosition64(), 7);
+}
+
+TEST(BufFileTest, PushBackAtBlockStartYieldsTheByteFirst) {
+    TempDir dir;
+    CBufFile f;
+    std::string content(CBufFile::kBlockSize + 10, 'a');
+    content[CBufFile::kBlockSize] = 'Z';
+    ASSERT_TRUE(f.Open(dir.Write("b.txt", content), kReadFlags));
+    for (int i = 0; i < CBufFile::kBlockSize; ++i) ASSERT_EQ(f.GetChar(), 'a');
+    ASSERT_EQ(f.GetChar(), 'Z');  // a new block was read: read index is 1
+    f.UngetChar('Z');             // index back to 0
+    f.UngetChar('q');             // inserted in front of the block
+    EXPECT_EQ(f.GetPosition64(), CBufFile::kBlockSize - 1);
+    EXPECT_EQ(f.GetChar(), 'q');
+    EXPECT_EQ(f.GetChar(), 'Z');
+    EXPECT_EQ(f.GetChar(), 'a');
+}
+
+TEST(BufFileTest, SeeksInsideAndOutsideTheBlock) {
+    TempDir dir;
+    std::string content;
+    for (int i = 0; i < 200000; ++i) content += static_cast<char>('a' + i % 26);
+    CBufFile f;
+    ASSERT_TRUE(f.Open(dir.Write("s.txt", content), kReadFlags));
+    for (int i = 0; i < 70000; ++i) f.GetChar();  // second block, read index 70000-65535
+    int64_t raw = f.GetPosition64(true);
+    EXPECT_EQ(f.Seek64(66000, CFile::begin), 66000);
+    EXPECT_EQ(f.GetPosition64(true), raw) << "an in-block seek must not move the OS pointer";
+    EXPECT_EQ(f.GetChar(), content[66000]);
+    EXPECT_EQ(f.Seek64(100, CFile::begin), 100);
+    EXPECT_EQ(f.GetChar(), content[100]);
+    EXPECT_EQ(f.GetPosition64(true), 100 + CBufFile::kBlockSize) << "a fresh block was read";
+    EXPECT_EQ(f.Seek64(150000, CFile::begin), 150000);
+    EXPECT_EQ(f.GetChar(), content[150000]);
+}
+
+TEST(BufFileTest, ByteCountersSplitTextFromBinary) {
+    TempDir dir;
+    CBufFile f;
+    const std::string bytes("\x00\x07\x7f\x01\x06\x80\xff", 7);
+    ASSERT_TRUE(f.Open(dir.Write("c.bin", bytes), kReadFlags));
+    while (f.GetChar() >= 0) {
+    }
+    EXPECT_EQ(f.TextBytes(), 3u);
+    EXPECT_EQ(f.BinaryBytes(), 4u);
+
+    // The line reader's fast path counts the same way, in long runs too.
+    CBufFile g;
+    std::string run;
+    for (int i = 0; i < 1000; ++i)
+        run += static_cast<char>(i % 256 == 10 || i % 256 == 13 ? 'x' : i % 256);
+    ASSERT_TRUE(g.Open(dir.Write("d.bin", run), kReadFlags));
+    char buf[1026];
+    while (g.ReadLine(buf, 1024)) {
+    }
+    uint32_t binary = 0;
+    for (unsigned char c : run) binary += CBufFile::IsBinaryByte(c);
+    EXPECT_EQ(g.BinaryBytes(), binary);
+    EXPECT_EQ(g.TextBytes(), run.size() - binary);
+}
+
+TEST(BufFileTest, WritesThroughTheBufferAndFillsRanges) {
+    TempDir dir;
+    auto path = (dir.Path() / "out.bin").string();
+    CBufFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeReadWrite | CFile::modeCreate | CFile::shareDenyNone));
+    for (int i = 0; i < 70000; ++i) f.PutChar('a' + i % 3);
+    EXPECT_EQ(f.GetLength64(), 70000);
+    EXPECT_EQ(f.GetPosition64(), 70000);
+    f.Write("xyz", 3);
+    EXPECT_TRUE(f.FillRange(70010, 70020, 0));
+    EXPECT_FALSE(f.FillRange(5, 4, 0));
+    f.Close();
+    EXPECT_EQ(f.GetPosition64(), 70020);
+    std::string out = ReadWholeFile(path);
+    ASSERT_EQ(out.size(), 70020u);
+    EXPECT_EQ(out.substr(69999, 4), std::string("a") + "xyz");
+    EXPECT_EQ(out.substr(70003, 17), std::string(17, '\0'));
+    EXPECT_THROW(f.PutChar('x'), CFileException);
+}
+
+TEST(BufFileTest, AppendToCopiesWholeContent) {
+    TempDir dir;
+    CBufFile src, dst;
+    std::string big(150000, 'k');
+    ASSERT_TRUE(src.Open(dir.Write("src", big), CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_TRUE(dst.Open(dir.Write("dst", "head"), CFile::modeReadWrite | CFile::shareDenyNone));
+    src.AppendTo(dst);
+    dst.Close();
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "dst"), "head" + big);
+    EXPECT_EQ(src.GetPosition64(), 0);
+}
+
+TEST(BufFileTest, FileStatusFallsBackToTheNameBeforeAColon) {
+    TempDir dir;
+    auto path = dir.Write("data.txt", "12345");
+    CFileStatus64 st;
+    ASSERT_TRUE(CBufFile::GetFileStatus64(path, st));
+    EXPECT_EQ(st.m_size, 5);
+    ASSERT_TRUE(CBufFile::GetFileStatus64(path + ":stream", st));
+    EXPECT_EQ(st.m_size, 5);
+    auto colonName = dir.Write("a:b.txt", "1");
+    ASSERT_TRUE(CBufFile::GetFileStatus64(colonName, st));
+    EXPECT_EQ(st.m_size, 1);
+    EXPECT_FALSE(CBufFile::GetFileStatus64(path + "-missing", st));
+}
+
+// For random files of CR/LF mixes, long lines and no final newline, the sum
+// of lengths equals the size, and each line read again at its offset (after
+// a seek) gives the same bytes, through every read size.
+TEST(BufFileTest, PropertyLengthsAddUpAndLinesReReadAtTheirOffsets) {
+    std::mt19937 rng(12345);
+    const char alphabet[] = "ab\r\n\r\n\x80 ";
+    for (int round = 0; round < 40; ++round) {
+        std::string content;
+        size_t size = rng() % 200000;
+        for (size_t i = 0; i < size; ++i) {
+            if (rng() % 500 == 0) content += std::string(rng() % 1500, 'L');
+            content += alphabet[rng() % (sizeof(alphabet) - 1)];
+        }
+        TempDir dir;
+        auto path = dir.Write("r.txt", content);
+        for (int capacity : {2, 16, 512, 1024, 65535}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " capacity " << capacity);
+            CBufFile f;
+            ASSERT_TRUE(f.Open(path, kReadFlags));
+            std::vector<char> buf(static_cast<size_t>(capacity) + 2);
+            std::vector<std::pair<int64_t, std::string>> seen;
+            int64_t offset = 0;
+            int len = 0;
+            bool ended = false;
+            while (f.ReadLine(buf.data(), capacity, &len, &ended)) {
+                ASSERT_EQ(f.GetPosition64(), offset + len);
+                if (rng() % 7 == 0)
+                    seen.emplace_back(offset, std::string(buf.data(), static_cast<size_t>(len)));
+                offset += len;
+            }
+            ASSERT_EQ(offset, static_cast<int64_t>(content.size()));
+            for (const auto& [at, bytes] : seen) {
+                f.Seek64(at, CFile::begin);
+                ASSERT_TRUE(f.ReadLine(buf.data(), capacity, &len, &ended));
+                ASSERT_EQ(std::string(buf.data(), static_cast<size_t>(len)), bytes);
+            }
+        }
+    }
+}
+
+}  // namespace
