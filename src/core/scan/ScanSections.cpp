@@ -1,0 +1,568 @@
+// The scanner's handling of encoded sections: UU and XX begin and end lines,
+// BinHex, yEnc, BNews, Base64 bodies and headerless runs of data lines.
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/catalogue/Encoding.h"
+#include "core/catalogue/FileTypes.h"
+#include "core/catalogue/PartSink.h"
+#include "core/scan/HeaderLine.h"
+#include "core/scan/LineRecognisers.h"
+#include "core/scan/Scanner.h"
+
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || c == '\t'; }
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Reads a decimal number after key anywhere in line; false when absent.
+bool FindNumber(const char* line, const char* key, long long& value) {
+    const char* p = std::strstr(line, key);
+    if (!p) return false;
+    p += std::strlen(key);
+    char* end = nullptr;
+    long long v = std::strtoll(p, &end, 10);
+    if (end == p) return false;
+    value = v;
+    return true;
+}
+
+int ClampToInt(long long v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(v);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The encoding that a set of classifier bits stands for, UU first.
+int FirstEncoding(int bits) {
+    for (int code : {ENC_UU, ENC_XX, ENC_BASE64, ENC_BINHEX})
+        if (bits & code) return code;
+    return 0;
+}
+
+}  // namespace
+
+int CScanner::DetectType(const char* data, int length, int encoding) {
+    return DetectFileType(data, length, encoding, m_options.detectTypes);
+}
+
+// ------------------------------------------------------------------ UU and XX
+
+bool CScanner::HandleBeginLine() {
+    m_strName.clear();
+    // A long name may have been wrapped onto the next line or two: join them
+    // for parsing, then go back so they are read again as ordinary lines.
+    if (m_nLength > 55 || m_nLength < 12) {
+        const int64_t back = m_file.GetPosition64();
+        int joined = 0;
+        while (joined < 2 && m_nLength < 452) {
+            int n = 0;
+            const char* next = PeekNext(kLineCapacity, &n);
+            if (!next || n >= 83 || next[0] == 'M' || next[0] == 'h') break;
+            int nextLength = 0;
+            bool ended = false;
+            m_file.ReadLine(m_szPeek, kLineCapacity, &nextLength, &ended);
+            int skip = m_nIndentRun != 0 ? std::min(m_nPrefixLength, nextLength) : 0;
+            while (m_nLength > 0 && IsLineEnd(m_szRaw[m_nLength - 1])) --m_nLength;
+            while (nextLength > skip && IsLineEnd(m_szPeek[nextLength - 1])) --nextLength;
+            int add = std::min(nextLength - skip, kLineCapacity - 2 - m_nLength);
+            std::memcpy(m_szRaw + m_nLength, m_szPeek + skip, static_cast<size_t>(std::max(add, 0)));
+            m_nLength += std::max(add, 0);
+            m_szRaw[m_nLength++] = '\n';
+            m_szRaw[m_nLength] = '\0';
+            ++joined;
+        }
+        m_file.Seek64(back, CFile::begin);
+    }
+
+    // "begin <octal mode> <name>"
+    const char* p = m_szRaw + 6;
+    while (IsWhite(*p)) ++p;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '7') ++p;
+    if (p == digits || !IsWhite(*p)) return false;
+    while (IsWhite(*p)) ++p;
+    const char* word = p;
+    while (*p && !IsWhite(*p) && !IsLineEnd(*p)) ++p;
+    if (p == word) return false;
+    std::string name(word, static_cast<size_t>(p - word));
+    const auto dot = name.rfind('.');
+    const bool shortExtension = dot != std::string::npos && name.size() - dot - 1 >= 1 && name.size() - dot - 1 <= 3;
+    if (!shortExtension) {
+        // A name with spaces is kept whole: the rest of the line.
+        const char* end = word + std::strlen(word);
+        while (end > word && IsLineEnd(end[-1])) --end;
+        name.assign(word, static_cast<size_t>(end - word));
+    }
+    m_strName = name;
+
+    if (m_pRecord && m_pRecord->m_nStarts > 0 && !m_pRecord->m_strFileName.empty() &&
+        m_pRecord->m_nEncoding != 0 &&
+        (m_bInData || (m_bMimeBody && m_nLine - m_pRecord->m_nStartLine > 6))) {
+        EndHere();
+        FileRecord();
+    }
+    if (m_pRecord) {
+        CFInfo& r = *m_pRecord;
+        r.m_nEncoding = ENC_UU;
+        m_bMimeBody = false;
+        m_nDataTypeGuess = 0;
+        m_mime.m_nDataType = 0;
+        m_mime.m_strFileName.clear();
+        r.m_nDataType = 0;
+        StartHere();
+        m_bBeginCheck = true;
+        if (!EqualNoCase(r.m_strFileName, name)) r.m_strFileName = name;
+        r.m_nStarts = 1;
+        return false;
+    }
+    const bool mimeUU = m_bMimeBody && m_mime.m_nEncoding == ENC_UU;
+    CFInfo& r = *OpenRecord(mimeUU);
+    m_bBeginCheck = !mimeUU;
+    r.m_strFileName = name;
+    r.m_strSubject = name;
+    StartHere();
+    r.m_nPart = m_nSubjectPart == 0 ? 1 : m_nSubjectPart;
+    r.m_nTotal = m_nSubjectTotal;
+    r.m_nStarts = 0;
+    r.m_nEnds = 0;
+    r.m_nEncoding = ENC_UU;
+    if (!m_mime.m_strSubject.empty()) {
+        r.m_strSubject = m_mime.m_strSubject;
+        if (m_mime.m_nPart > 0 && m_mime.m_nTotal > 0) {
+            r.m_nPart = m_mime.m_nPart;
+            r.m_nTotal = m_mime.m_nTotal;
+        }
+    }
+    r.m_strFullSubject = m_mime.m_strFullSubject;
+    m_bMimeBody = false;
+    r.m_nStarts = 1;
+    return false;
+}
+
+void CScanner::BeginCheck() {
+    m_bBeginCheck = false;
+    m_bHeaderBlock = false;
+    if (!m_pRecord) return;
+    CFInfo& r = *m_pRecord;
+    const bool strictUU = IsUULine(m_szRaw, m_nLength, true);
+    if (m_nLength > 60 && m_szRaw[0] == 'h') {
+        r.m_nEncoding = ENC_XX;
+    } else if (!strictUU && r.m_nEncoding == ENC_UU && IsXXLine(m_szRaw, m_nLength)) {
+        r.m_nEncoding = ENC_XX;
+    } else if (m_nLength > 60 && !strictUU && r.m_nEncoding == ENC_UU &&
+               IsBase64Line(m_szRaw, m_nLength)) {
+        r.m_nEncoding = ENC_BASE64;
+        m_options.bMimeText = false;
+    } else if (m_nLength > 60 && strictUU) {
+        m_nMessageTypeGuess = ENC_UU;
+    }
+}
+
+bool CScanner::HandleEndLine() {
+    if (!m_pRecord) return false;
+    CFInfo& r = *m_pRecord;
+    int encoding = r.m_nEncoding;
+    if (encoding == 0) encoding = m_sink.InheritEncoding(r);
+    if (r.m_nEncoding == ENC_QP) {
+        r.m_nEncoding = ENC_UU;
+        r.m_nStarts = 0;
+        r.m_nDataType = 0;
+        encoding = ENC_UU;
+    }
+    if (encoding == 0 && r.m_nPart == r.m_nTotal) encoding = ENC_UU;
+    if (encoding != 0 && encoding != ENC_UU && encoding != ENC_XX) return false;
+    if (r.m_nEncoding == 0) r.m_nEncoding = encoding;
+    r.IncEnds();
+    EndAfterThisLine();
+    FileRecord();
+    m_mime.m_strFileName.clear();
+    m_mime.m_nEncoding = 0;
+    m_nMessageTypeGuess = 0;
+    m_nDataTypeGuess = 0;
+    return false;
+}
+
+// ------------------------------------------------------------------ BinHex
+
+bool CScanner::HandleBinHexIntro() {
+    if (m_pRecord) {
+        const int enc = m_pRecord->m_nEncoding;
+        if (m_pRecord->m_nStarts > 0 && !m_bMimeBody) {
+            EndHere();
+            FileRecord();
+        } else if (enc == ENC_BASE64 || enc == ENC_UU) {
+            EndHere();
+            FileRecord();
+        }
+    }
+    m_nBinHexState = 1;
+    m_nMessageTypeGuess = ENC_BINHEX;
+    if (m_pRecord) {
+        m_pRecord->m_nEncoding = ENC_BINHEX;
+        m_pRecord->IncStarts();
+        return false;
+    }
+    CFInfo& r = *OpenRecord(false);
+    r.m_nTotal = -1;
+    StartHere();
+    r.m_nPart = 1;
+    r.m_nStarts = 0;
+    r.m_nEnds = 0;
+    r.m_nEncoding = ENC_BINHEX;
+    ApplyIndentation();
+    if (m_bMimeBody) {
+        r.m_nDataType = m_nDataTypeGuess;
+        r.m_strSubject = m_mime.m_strSubject;
+        r.m_strFileName = m_mime.m_strFileName;
+        r.m_nPart = m_mime.m_nPart;
+        r.m_nTotal = m_mime.m_nTotal;
+    }
+    r.IncStarts();
+    return false;
+}
+
+void CScanner::FollowBinHexState() {
+    if (IsBlankLine()) {
+        if (m_nBinHexState == 2) m_nBinHexState = 0;
+        return;
+    }
+    if (m_nBinHexState == 1) {
+        if (m_szRaw[0] != ':' && m_szRaw[0] != '#') return;
+        m_strBinHex.assign(m_szRaw, static_cast<size_t>(std::min(m_nLength, 512)));
+        m_bInData = true;
+        if (LastNonSpaceByte() != ':') {
+            m_nBinHexState = 2;
+            return;
+        }
+    } else {
+        const size_t room = 512 - std::min<size_t>(m_strBinHex.size(), 512);
+        m_strBinHex.append(m_szRaw, std::min(static_cast<size_t>(m_nLength), room));
+    }
+    // Enough of the data to read the Macintosh header: type and name.
+    const int type = DetectType(m_strBinHex.data(), static_cast<int>(m_strBinHex.size()), ENC_BINHEX);
+    if (type > 0) {
+        m_nDataTypeGuess = type;
+        if (m_pRecord) m_pRecord->m_nDataType = type;
+    }
+    std::string name;
+    if (m_pRecord && BinHexHeaderName(m_strBinHex.data(), static_cast<int>(m_strBinHex.size()), name)) {
+        if (name.size() > 255) name.resize(255);
+        m_pRecord->m_strFileName = name;
+        if (m_pRecord->m_strSubject.empty()) m_pRecord->m_strSubject = name;
+    }
+    m_nBinHexState = 0;
+}
+
+// ------------------------------------------------------------------ yEnc and BNews
+
+// Opens the record of a yEnc or BNews header, filing one it replaces.
+static bool ShouldReplace(const CFInfo& r, bool mimeBody) {
+    if (!mimeBody && r.m_nStarts > 0) return true;
+    return r.m_nEncoding == ENC_BASE64 || r.m_nEncoding == ENC_UU;
+}
+
+bool CScanner::HandleYencHeader() {
+    if (m_pRecord && ShouldReplace(*m_pRecord, m_bMimeBody)) {
+        EndHere();
+        FileRecord();
+    }
+    if (!m_pRecord) {
+        CFInfo& r = *OpenRecord(true);
+        r.m_nPart = -1;
+        r.m_nTotal = -1;
+        r.m_nEnds = 0;
+    }
+    CFInfo& r = *m_pRecord;
+    StartHere();
+    r.m_nStarts = 1;
+    m_bInData = false;
+    r.m_nEncoding = ENC_YENC;
+    m_nMessageTypeGuess = ENC_YENC;
+    ApplyIndentation();
+
+    long long v = 0;
+    if (FindNumber(m_szRaw, "part=", v)) {
+        r.m_nYencPart = r.m_nPart = ClampToInt(v);
+    } else {
+        r.m_nPart = 1;
+        r.m_nTotal = 1;
+    }
+    if (FindNumber(m_szRaw, "line=", v)) r.m_nLineLength = ClampToInt(v);
+    if (FindNumber(m_szRaw, "size=", v) && v > 0 && v != LLONG_MAX) r.m_llFileSize = v;
+    if (const char* name = std::strstr(m_szRaw, "name=")) {
+        name += 5;
+        while (*name == ' ') ++name;
+        std::string value(name, std::min<size_t>(std::strlen(name), 256));
+        while (!value.empty() && (IsLineEnd(value.back()) || IsWhite(value.back()))) value.pop_back();
+        if (strcasecmp(value.c_str(), "(null)") != 0) {
+            r.m_strFileName = value;
+            r.m_strSubject = value;
+        } else {
+            r.m_strFileName = r.m_strSubject;
+        }
+        m_strName = r.m_strFileName;
+    }
+    if (FindNumber(m_szRaw, "total=", v)) r.m_nYencTotal = r.m_nTotal = ClampToInt(v);
+
+    int n = 0;
+    const char* next = PeekNext(kLineCapacity, &n);
+    if (next && std::strstr(next, "=ypart")) {
+        if (FindNumber(next, "begin=", v)) r.m_llPartBegin = v;
+        if (FindNumber(next, "end=", v)) r.m_llPartEnd = v;
+        const long long partSize = r.m_llPartEnd - r.m_llPartBegin + 1;
+        if (r.m_nTotal <= 1 && partSize > 0 &&
+            (r.m_llFileSize > r.m_llPartEnd || r.m_llPartBegin > 1)) {
+            const long long parts = (r.m_llFileSize + partSize - 1) / partSize;
+            const bool lastPart = r.m_llFileSize > 1 && r.m_llFileSize == r.m_llPartEnd;
+            if (!lastPart) r.m_nTotal = r.m_nYencTotal = ClampToInt(parts);
+        }
+    } else if (next && n > 126) {
+        m_bMimeBody = false;
+        m_bParamContinuation = false;
+    }
+    r.IncStarts();
+    return false;
+}
+
+bool CScanner::HandleYencTrailer() {
+    CFInfo& r = *m_pRecord;
+    auto readCrc = [this](const char* key, uint32_t& crc) {
+        const char* p = std::strstr(m_szRaw, key);
+        if (!p) return;
+        p += std::strlen(key);
+        uint32_t value = 0;
+        for (int i = 0; i < 8 && std::isxdigit(static_cast<unsigned char>(p[i])); ++i) {
+            const char c = p[i];
+            value = value * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        crc = value;
+    };
+    readCrc(" crc32=", r.m_nCrc32);
+    readCrc("pcrc32=", r.m_nCrc32);
+    long long v = 0;
+    if (FindNumber(m_szRaw, "size=", v)) r.m_nPartSize = ClampToInt(v);
+    if (FindNumber(m_szRaw, "part=", v)) {
+        const int n = ClampToInt(v);
+        if (n != r.m_nPart) {
+            r.m_nYencPart = n;
+            if (r.m_nPart == 1) r.m_nPart = n;
+        }
+        if (n != r.m_nTotal && r.m_llFileSize == r.m_llPartEnd) r.m_nPart = r.m_nTotal = r.m_nYencPart = n;
+    }
+    r.IncEnds();
+    EndAfterThisLine();
+    FileRecord();
+    m_bInData = false;
+    return false;
+}
+
+bool CScanner::HandleBNewsHeader() {
+    if (m_pRecord && ShouldReplace(*m_pRecord, m_bMimeBody)) {
+        EndHere();
+        FileRecord();
+    }
+    if (!m_pRecord) {
+        CFInfo& r = *OpenRecord(true);
+        r.m_nPart = -1;
+        r.m_nTotal = -1;
+        r.m_nEnds = 0;
+    }
+    CFInfo& r = *m_pRecord;
+    m_bInData = false;
+    StartHere();
+    r.m_nStarts = 1;
+    r.m_nEncoding = ENC_BNEWS;
+    r.m_nDataType = 0;
+    m_nMessageTypeGuess = ENC_BNEWS;
+    ApplyIndentation();
+    long long v = 0;
+    if (FindNumber(m_szRaw, "Size=", v) && v > 0) r.m_nPartSize = ClampToInt(v);
+    if (const char* file = std::strstr(m_szRaw, "File=[")) {
+        file += 6;
+        const char* close = std::strchr(file, ']');
+        if (close) {
+            r.m_strFileName.assign(file, static_cast<size_t>(close - file));
+            r.m_strSubject = r.m_strFileName;
+            m_strName = r.m_strFileName;
+        }
+    }
+    int n = 0;
+    if (const char* next = PeekNext(kLineCapacity, &n)) {
+        const int type = DetectType(next, n, ENC_BNEWS);
+        if (type > 0) {
+            r.m_nDataType = type;
+            m_bInData = true;
+        }
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ data ends
+
+bool CScanner::DataEndTests() {
+    CFInfo& r = *m_pRecord;
+    if (r.m_nEncoding == ENC_BINHEX) {
+        int content = m_nLength;
+        while (content > 0 && IsLineEnd(m_szRaw[content - 1])) --content;
+        if (LastNonSpaceByte() == ':' && IsBinHexLine(m_szRaw, content)) {
+            r.IncEnds();
+            EndAfterThisLine();
+            FileRecord();
+            m_bInData = false;
+            m_bMimeBody = false;
+            return true;
+        }
+        return false;
+    }
+    if (r.m_nEncoding == ENC_BASE64) return Base64EndTests();
+    if (r.m_nEncoding == ENC_BNEWS && m_bInData && m_nLength < 246) {
+        const long long e = static_cast<long long>(r.m_nPartSize) * 41 / 40;
+        const long long lines = m_nLine - r.m_nStartLine;
+        const long long allowance = lines > e / 247 ? e + 2 * lines : e + 2 * (e / 247);
+        if (m_llOffset + m_nRawLength - r.m_llStartPos >= allowance ||
+            IsHeaderLine(m_szRaw, m_nLength, true)) {
+            r.IncEnds();
+            EndAfterThisLine();
+            FileRecord();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CScanner::Base64EndTests() {
+    CFInfo& r = *m_pRecord;
+    const bool blank = IsBlankLine();
+    if (m_nBase64LineLength == 0) {
+        if (blank)
+            m_bBase64Blank = true;
+        else if (m_bBase64Blank && m_nLength >= 46 && m_nLength <= 79) {
+            m_nBase64LineLength = m_nLength;
+            m_nBase64LineCount = 0;
+        }
+        return false;
+    }
+    if (LastNonSpaceByte() == '=') {
+        r.IncEnds();
+        EndAfterThisLine();
+        FileRecord();
+        m_bInData = false;
+        m_bMimeBody = false;
+        m_mime.m_strFileName.clear();
+        m_mime.m_nEncoding = 0;
+        m_nMessageTypeGuess = 0;
+        m_nDataTypeGuess = 0;
+        ClearBase64State();
+        return true;
+    }
+    if (m_nLength == m_nBase64LineLength) {
+        ++m_nBase64LineCount;
+    } else if (m_nLength < m_nBase64LineLength && m_nBase64LineCount > 5) {
+        if (!blank && !IsHeaderLine(m_szRaw, m_nLength, true)) return false;
+        int n = 0;
+        const char* next = PeekNext(kLineCapacity, &n);
+        if (next && IsBase64Line(next, n)) return true;  // a stray line inside the body
+        r.IncEnds();
+        if (r.m_nPart == 1 && (r.m_nTotal == -1 || r.m_nTotal == 1)) r.IncEnds();
+        EndHere(true);
+        FileRecord();
+        return true;
+    }
+    if (blank) ClearBase64State();
+    return false;
+}
+
+void CScanner::ClearBase64State() {
+    m_nBase64LineLength = 0;
+    m_nBase64LineCount = 0;
+    m_bBase64Blank = false;
+}
+
+// ------------------------------------------------------------------ data lines
+
+void CScanner::DetectDataLines() {
+    if (!m_pRecord) {
+        if (m_bHeaderBlock || m_nLength <= 60 || m_nLength > 80) return;
+        int bits = ClassifyDataLine(m_szRaw, m_nLength);
+        if (bits && m_nBinHexState == 0) {
+            int n = 0;
+            const char* next = PeekNext(kLineCapacity, &n);
+            if (!next || n == 0 || (n == 1 && next[0] == '\n'))
+                bits = 0;
+            else if ((ClassifyDataLine(next, n) & bits) == 0)
+                bits = 0;
+        }
+        if (!(bits & (ENC_UU | ENC_BASE64))) return;
+        const bool base64 = (bits & ENC_UU) == 0;
+        m_bInData = true;
+        m_mime.m_bPartial = 0;
+        m_nMessageTypeGuess = m_mime.m_nEncoding = base64 ? ENC_BASE64 : ENC_UU;
+        CFInfo& r = *OpenRecord(true);
+        r.m_strSubject = m_mime.m_strFileName;
+        r.m_tDate = m_mime.m_tDate;
+        r.m_strFullSubject = m_mime.m_strFullSubject;
+        m_nBase64LineLength = m_nLength;
+        m_nBase64LineCount = 0;
+        StartHere();
+        ApplyIndentation();
+        if ((!m_bMimeBody && m_mime.m_nPart < 1) || (base64 && m_mime.m_nPart <= 1)) {
+            const int type = DetectType(m_szRaw, m_nLength, r.m_nEncoding);
+            if (type > 0) m_nDataTypeGuess = r.m_nDataType = type;
+            if (r.m_nStarts == 0) r.m_nStarts = 1;
+        }
+        return;
+    }
+
+    CFInfo& r = *m_pRecord;
+    if (m_bInData || m_bHeaderBlock || m_nBinHexState != 0 || r.m_nEncoding == ENC_QP || m_nLength < 21)
+        return;
+    int bits = 0;
+    if (r.m_nEncoding == ENC_YENC) {
+        bits = m_szRaw[0] == '=' ? 0 : ENC_YENC;
+    } else {
+        bits = ClassifyDataLine(m_szRaw, m_nLength);
+        if (bits) {
+            int n = 0;
+            const char* next = PeekNext(kLineCapacity, &n);
+            const int shared = next ? (ClassifyDataLine(next, n) & bits) : 0;
+            if (shared == 0 || (shared == ENC_UU && m_szRaw[0] != 'M') ||
+                (shared == ENC_XX && m_szRaw[0] != 'h'))
+                bits = 0;
+        }
+    }
+    if (m_nMessageTypeGuess == 0 || m_nMessageTypeGuess == ENC_TEXT) {
+        const int encoding = FirstEncoding(bits);
+        if (encoding == ENC_BASE64 && m_options.bMimeText && m_mime.m_nEncoding == ENC_TEXT) {
+            m_bInData = true;
+            m_mime.m_bPartial = 0;
+            return;
+        }
+        if (encoding) m_nMessageTypeGuess = encoding;
+        r.m_nEncoding = m_nMessageTypeGuess;
+        if (m_nMessageTypeGuess == ENC_BASE64 && m_nBase64LineLength == 0) m_nBase64LineLength = m_nLength;
+    }
+    if (m_nMessageTypeGuess <= 1 || bits == 0) return;
+    m_bInData = true;
+    const int type = DetectType(m_szRaw, m_nLength, bits);
+    if (m_nDataTypeGuess > 0 && type > 0 && m_nDataTypeGuess != type && m_nDataTypeGuess != 60) {
+        m_nDataTypeGuess = 0;
+        r.m_nDataType = 0;
+    }
+    ApplyIndentation();
+    if (type > 0) m_nDataTypeGuess = r.m_nDataType = type;
+    if (r.m_nStarts == 0 && (r.m_nEncoding != ENC_UU || r.m_nDataType != 0)) {
+        StartHere();
+        if (r.m_nPart < 2) r.IncStarts();
+    } else if (r.m_nStarts > 0 && r.m_llStartPos == 0 && r.m_nDataType == 0 && r.m_nEncoding == ENC_UU) {
+        StartHere();
+    }
+}

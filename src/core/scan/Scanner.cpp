@@ -1,0 +1,459 @@
+#include "core/scan/Scanner.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/Host.h"
+#include "core/StringTable.h"
+#include "core/catalogue/Encoding.h"
+#include "core/catalogue/PartSink.h"
+#include "core/scan/EncodedWords.h"
+#include "core/scan/HeaderLine.h"
+#include "core/scan/LineRecognisers.h"
+#include "core/scan/Subject.h"
+
+namespace {
+
+constexpr int kMaxIndentRun = 16384;
+constexpr unsigned kInputFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+
+bool IsWhite(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+int ScanInputFile(const std::string& path, IPartSink& sink, IHost* host, CScanOptions& options,
+                  CScanRange* range) {
+    CScanner scanner(path, sink, host, options);
+    return scanner.Run(range);
+}
+
+CScanner::CScanner(const std::string& path, IPartSink& sink, IHost* host, CScanOptions& options)
+    : m_strPath(path), m_sink(sink), m_pHost(host), m_options(options) {
+    m_szRaw[0] = '\0';
+    m_szPeek[0] = '\0';
+}
+
+// ------------------------------------------------------------------ run
+
+int CScanner::Run(CScanRange* range) {
+    m_pRange = range;
+    try {
+        if (Start(range)) {
+            while (!m_bStop && ProcessLine()) {
+            }
+        }
+        Finish(range);
+    } catch (const CFileException& e) {
+        // A read error ends the run: what was filed stays filed.
+        if (m_pHost) m_pHost->AppendLog(std::string("File error: ") + e.what() + ": " + e.m_strFileName + "\r\n");
+        m_pRecord.reset();
+        if (range) {
+            range->llResumeOffset = m_llOffset;
+            range->nResumeLine = m_nLine;
+        }
+        if (m_pHost) m_pHost->SetProgress(-1);
+    } catch (const std::bad_alloc&) {
+        m_pRecord.reset();
+        if (m_pHost) {
+            m_pHost->Beep();
+            m_pHost->SetStatusText(LoadString(116));
+            m_pHost->SetAbort(true);
+            m_pHost->SetProgress(-1);
+        }
+        return m_nFiled > 0 ? -m_nFiled : -1;
+    }
+    return m_nFiled;
+}
+
+bool CScanner::Start(CScanRange* range) {
+    if (!m_file.Open(m_strPath, kInputFlags)) return false;
+    int64_t length = m_file.GetLength64();
+    if (length == 0) length = 1;
+    m_llDivisor = length / 100 + 1;
+    const bool resume = range && range->llResumeOffset != 0;
+    if (resume) {
+        if (m_file.Seek64(range->llResumeOffset, CFile::begin) != range->llResumeOffset) return false;
+        m_llOffset = range->llResumeOffset;
+        if (range->nResumeLine != 0) m_nLine = range->nResumeLine - 1;
+    }
+    if (m_pHost && m_pHost->HasLog())
+        m_pHost->AppendLog(FormatString(resume ? 332 : 331, m_strPath));
+    return true;
+}
+
+void CScanner::PumpIfDue() {
+    if (!m_bForceRefresh && (m_nLine & 0xFF) != 0) return;
+    m_bForceRefresh = false;
+    if (!m_pHost) return;
+    m_pHost->SetProgress(static_cast<int>(m_llOffset / m_llDivisor + 1));
+    if (!m_pHost->PumpMessages()) m_bStop = true;
+}
+
+bool CScanner::ProcessLine() {
+    PumpIfDue();
+    if (m_bStop) return false;
+    if (!m_file.ReadLine(m_szRaw, kLineCapacity, &m_nRawLength, &m_bEnded)) return false;
+    if (m_pRange && m_pRange->llStopOffset && m_llOffset + m_nRawLength > m_pRange->llStopOffset) {
+        // The line reaches past the stop offset: it is left for the next run.
+        m_bStop = true;
+        return false;
+    }
+    if (m_bEnded) ++m_nLine;
+    m_nLength = m_nRawLength;
+    m_bSkipRest = false;
+
+    FoldLineEnd();
+    if (m_options.bAutoIndentDetect) DetectIndentation();
+    if (m_bBeginCheck) BeginCheck();
+
+    TrackHeaderBlock();
+    if (m_nBinHexState != 0) FollowBinHexState();
+    TrackQuotedOriginal();
+    if (HandleFaceHeader()) m_bSkipRest = true;
+    if (!m_bSkipRest) TakeSenderAddress();
+
+    if (!m_bSkipRest) {
+        bool ignored = false;
+        if ((!m_options.bAssumeSorted && StartsWith("Subject:")) ||
+            (StartsWith("section") && m_llOffset < 100))
+            ignored = HandleSubjectLine();
+        else if (StartsWith("begin "))
+            ignored = HandleBeginLine();
+        else if (StartsWith("end") && m_nLength <= 5)
+            ignored = HandleEndLine();
+        else if (StartsWith("(This file"))
+            ignored = HandleBinHexIntro();
+        else if (StartsWith("=ybegin ") && LineContains("name=") && LineContains("line="))
+            ignored = HandleYencHeader();
+        else if (StartsWith("=yend ") && m_pRecord)
+            ignored = HandleYencTrailer();
+        else if (StartsWith("<<BPST ") && LineContains("Size=") &&
+                 std::strstr(std::strstr(m_szRaw, "Size="), "!BPST>>"))
+            ignored = HandleBNewsHeader();
+        else
+            ignored = HandleMimeBoundaries();
+        m_bSkipRest = ignored;
+    }
+
+    if (!m_bSkipRest) {
+        if (m_bHeaderBlock) TakeDate();
+        if (m_pRecord && DataEndTests()) m_bSkipRest = true;
+    }
+    if (!m_bSkipRest && m_pRecord) EndByHeaderRun();
+    if (!m_bSkipRest && m_bMimeBody && HandleContentHeaders()) m_bSkipRest = true;
+    if (!m_bSkipRest && m_pRecord) {
+        if (StartsWith("Article "))
+            HandleArticleLine();
+        else if (StartsWith("section "))
+            HandleSectionLine();
+    }
+    if (!m_bSkipRest) DetectDataLines();
+
+    m_llOffset += m_nRawLength;
+    if (m_pHost && m_pHost->IsAborted()) {
+        // Esc: the part under construction is dropped, earlier ones stay.
+        if (m_pRecord) {
+            DeleteRecord();
+            m_pHost->SetStatusText(LoadString(139));
+        }
+        m_bStop = true;
+    }
+    return true;
+}
+
+void CScanner::Finish(CScanRange* range) {
+    if (m_pRecord) {
+        if (m_pRecord->m_nEncoding == ENC_QP && m_pRecord->m_nStarts > 0 && m_pRecord->m_nEnds == 0)
+            m_pRecord->IncEnds();
+        EndHere();
+        FileRecord();
+        m_mime.m_strFileName.clear();
+    }
+    if (range) {
+        range->llResumeOffset = m_llOffset;
+        range->nResumeLine = m_nLine;
+    }
+    if (m_pHost) m_pHost->SetProgress(-1);
+}
+
+// ------------------------------------------------------------------ line shape
+
+void CScanner::FoldLineEnd() {
+    while (m_nLength > 1 && m_szRaw[m_nLength - 2] == '\r') {
+        m_szRaw[m_nLength - 2] = '\n';
+        --m_nLength;
+    }
+    m_szRaw[m_nLength] = '\0';
+}
+
+void CScanner::DetectIndentation() {
+    const int prefix = IndentPrefixLength(m_szRaw, m_nLength);
+    if (prefix > 0) {
+        int confirmed = 0;
+        int peekLength = 0;
+        if (m_file.PeekLine(m_szPeek, 255, &peekLength) &&
+            IndentPrefixLength(m_szPeek, peekLength) == prefix)
+            confirmed = prefix;
+        if (confirmed == m_nPrefixLength) {
+            if (m_nIndentRun < kMaxIndentRun) ++m_nIndentRun;
+            if (m_nIndentRun == 5 && m_pRecord && m_nLine - m_pRecord->m_nStartLine <= 24)
+                m_pRecord->m_nIndent = confirmed;
+        } else {
+            m_nPrefixLength = confirmed;
+            m_nIndentRun = 1;
+        }
+        if (confirmed > 0) {
+            std::memmove(m_szRaw, m_szRaw + confirmed, static_cast<size_t>(m_nLength - confirmed + 1));
+            m_nLength -= confirmed;
+        }
+        return;
+    }
+    if (!IsBlankLine()) m_nPrefixLength = 0;
+    if (m_nIndentRun < kMaxIndentRun) ++m_nIndentRun;
+    if (m_nIndentRun == 5 && m_pRecord && m_nLine - m_pRecord->m_nStartLine < 25)
+        m_pRecord->m_nIndent = m_nPrefixLength;
+}
+
+const char* CScanner::PeekNext(int capacity, int* length) {
+    int n = 0;
+    if (!m_file.PeekLine(m_szPeek, capacity, &n)) {
+        *length = 0;
+        return nullptr;
+    }
+    // Fold CRs before the final LF as for the current line.
+    while (n > 1 && m_szPeek[n - 2] == '\r') {
+        m_szPeek[n - 2] = '\n';
+        --n;
+    }
+    m_szPeek[n] = '\0';
+    int skip = m_nIndentRun != 0 ? m_nPrefixLength : 0;
+    if (skip > n) skip = n;
+    *length = n - skip;
+    return m_szPeek + skip;
+}
+
+bool CScanner::StartsWith(const char* word) const {
+    return std::strncmp(m_szRaw, word, std::strlen(word)) == 0;
+}
+
+bool CScanner::StartsWithNoCase(const char* word) const {
+    const size_t n = std::strlen(word);
+    return static_cast<size_t>(m_nLength) >= n && strncasecmp(m_szRaw, word, n) == 0;
+}
+
+bool CScanner::LineContains(const char* word) const { return std::strstr(m_szRaw, word) != nullptr; }
+
+bool CScanner::IsBlankLine() const {
+    for (int i = 0; i < m_nLength; ++i)
+        if (!IsWhite(m_szRaw[i]) && m_szRaw[i] != '\n' && m_szRaw[i] != '\r') return false;
+    return true;
+}
+
+char CScanner::LastNonSpaceByte() const {
+    for (int i = m_nLength - 1; i >= 0; --i)
+        if (!IsWhite(m_szRaw[i]) && m_szRaw[i] != '\n' && m_szRaw[i] != '\r') return m_szRaw[i];
+    return '\0';
+}
+
+// ------------------------------------------------------------------ records
+
+CFInfo* CScanner::OpenRecord(bool fillFromMime) {
+    m_pRecord = std::make_unique<CFInfo>();
+    if (fillFromMime) m_pRecord->FillFromMime(m_mime);
+    m_pRecord->m_strInputFile = m_strPath;
+    return m_pRecord.get();
+}
+
+void CScanner::StartHere() {
+    m_pRecord->m_llStartPos = m_llOffset;
+    m_pRecord->m_nStartLine = m_nLine;
+}
+
+void CScanner::ApplyIndentation() {
+    if (m_pRecord && m_nIndentRun > 4) m_pRecord->m_nIndent = m_nPrefixLength;
+}
+
+void CScanner::EndHere(bool previousLineNumber) {
+    m_pRecord->m_llEndPos = m_llOffset;
+    m_pRecord->m_nEndLine = previousLineNumber ? m_nLine - 1 : m_nLine;
+}
+
+void CScanner::EndAfterThisLine() {
+    m_pRecord->m_llEndPos = m_llOffset + m_nRawLength;
+    m_pRecord->m_nEndLine = m_nLine;
+}
+
+void CScanner::FileRecord(bool addToLiveList) {
+    if (!m_pRecord) return;
+    if (addToLiveList && m_pHost) m_pHost->AddLiveOutput(m_pRecord->m_strFileName);
+    if (m_sink.AddPart(m_pRecord.release())) ++m_nFiled;
+    m_bForceRefresh = true;
+}
+
+void CScanner::DeleteRecord() { m_pRecord.reset(); }
+
+void CScanner::ClearMimeBodyGuesses() {
+    m_mime.m_strFileName.clear();
+    m_mime.m_llStartPos = 0;
+    m_mime.m_nEncoding = 0;
+    m_nMessageTypeGuess = 0;
+    m_nDataTypeGuess = 0;
+}
+
+// ------------------------------------------------------------------ subject lines
+
+bool CScanner::HandleSubjectLine() {
+    if (m_bQuotedOriginal) {
+        m_bQuotedOriginal = false;
+        return true;
+    }
+    if (!m_bMimeBody) m_mime.Reset();
+    if (m_mime.m_bPartial && m_pRecord && m_pRecord->m_nPart == 1 && m_mime.m_nPart == 1 &&
+        !m_pRecord->m_strFullSubject.empty()) {
+        // The subject of the message enclosed in the first partial.
+        m_mime.m_bPartial = 0;
+        return true;
+    }
+    if (m_pRecord) {
+        CFInfo& r = *m_pRecord;
+        if (m_mime.m_bMultipart && r.m_nEncoding == ENC_TEXT && !m_mime.m_strBoundary.empty())
+            return true;  // quoted text
+        if (!m_bInData && m_bHeaderBlock && r.m_llEndPos == 0 && m_nLine - r.m_nStartLine < 30 &&
+            !r.m_strSubject.empty())
+            return true;  // a repeated subject header
+        if (m_nLine - r.m_nStartLine >= 10) {
+            if (!(r.m_llEndPos != 0 && r.m_nEndLine != 0)) EndHere();
+            if (r.m_nPart == 1 && r.m_nTotal == 1 && r.m_nStarts == 0 && r.m_nEnds == 0) {
+                DeleteRecord();
+            } else {
+                FileRecord();
+                if (m_bMimeBody) ClearMimeBodyGuesses();
+            }
+        }
+    }
+    JoinSubjectContinuations();
+
+    m_nBase64LineLength = 0;
+    m_nBase64LineCount = 0;
+    m_bBase64Blank = false;
+    if (HasEncodedWord(m_szRaw, m_nLength)) m_nLength = DecodeEncodedWords(m_szRaw, m_szRaw, m_nLength);
+
+    m_mime.m_strFullSubject.clear();
+    CSubjectAnalysis subject;
+    const bool counter = AnalyseSubject(m_szRaw + 8, subject);
+    if (counter) {
+        int group = -1, groupTotal = -1;
+        FindGroupCounter(subject.strRest, group, groupTotal);
+        if (group > 499 || groupTotal > 499) group = groupTotal = -1;
+        m_mime.m_strSubject = subject.strBase;
+        m_mime.m_nPart = subject.nPart;
+        m_mime.m_nTotal = subject.nTotal;
+        m_mime.m_nGroup = group;
+        m_mime.m_nGroupTotal = groupTotal;
+        m_mime.m_bTwoCounters = subject.bTwoCounters;
+        m_mime.m_llStartPos = 0;
+        m_mime.m_strFileName.clear();
+        m_nMessageTypeGuess = 0;
+        m_nDataTypeGuess = 0;
+        m_nPrefixLength = 0;
+        m_nSubjectPart = subject.nPart;
+        m_nSubjectTotal = subject.nTotal;
+        if (!m_pRecord) OpenRecord(false);
+        CFInfo& r = *m_pRecord;
+        r.m_strInputFile = m_strPath;
+        r.m_strSubject = subject.strBase;
+        r.m_strFullSubject = subject.strRest;
+        StartHere();
+        r.m_nPart = subject.nPart;
+        r.m_nTotal = subject.nTotal;
+        r.m_nGroup = group;
+        r.m_nGroupTotal = groupTotal;
+        r.m_bTwoCounters = subject.bTwoCounters;
+        r.m_nStarts = 0;
+        r.m_nEnds = 0;
+        if (m_bMimeBody) r.m_strFileName = m_mime.m_strFileName;
+    } else {
+        m_mime.m_strSubject = subject.strBase;
+        m_mime.m_strFullSubject = subject.strRest;
+    }
+    m_strName = subject.strBase;
+    m_bHeaderBlock = true;
+    m_bMimeBody = false;
+    m_bParamContinuation = false;
+    m_bInData = false;
+    return false;
+}
+
+void CScanner::JoinSubjectContinuations() {
+    for (;;) {
+        int room = kLineCapacity - m_nLength;
+        if (room < 3) return;
+        int peekLength = 0;
+        if (!m_file.PeekLine(m_szPeek, kLineCapacity, &peekLength)) return;
+        if (!IsWhite(m_szPeek[0]) || IsHeaderLine(m_szPeek, peekLength, true)) return;
+        int length = 0;
+        bool ended = false;
+        if (!m_file.ReadLine(m_szPeek, room, &length, &ended)) return;
+        m_nRawLength += length;
+        if (ended) ++m_nLine;
+        if (m_nLength > 0 && m_szRaw[m_nLength - 1] == '\n') --m_nLength;
+        int skip = 0;
+        while (skip < length && IsWhite(m_szPeek[skip])) ++skip;
+        std::memcpy(m_szRaw + m_nLength, m_szPeek + skip, static_cast<size_t>(length - skip));
+        m_nLength += length - skip;
+        FoldLineEnd();
+        if (!ended) return;
+    }
+}
+
+// ------------------------------------------------------------------ ends and markers
+
+void CScanner::EndByHeaderRun() {
+    if (!m_bInData || m_bParamContinuation || m_options.bAssumeSorted) return;
+    if (!IsHeaderLine(m_szRaw, m_nLength, true)) return;
+    CFInfo& r = *m_pRecord;
+    if (r.m_nEncoding == ENC_QP || m_nLine - r.m_nStartLine <= 20) return;
+    if (m_nLength > 30 && ClassifyDataLine(m_szRaw, m_nLength) != 0) return;
+    int peekLength = 0;
+    const char* next = PeekNext(kLineCapacity, &peekLength);
+    if (!next || !IsHeaderLine(next, peekLength, true)) return;
+    EndHere(true);
+    FileRecord();
+}
+
+bool CScanner::HandleArticleLine() {
+    EndHere();
+    FileRecord();
+    m_bHeaderBlock = true;
+    m_bForceRefresh = true;
+    if (m_bMimeBody) ClearMimeBodyGuesses();
+    return false;
+}
+
+void CScanner::HandleSectionLine() {
+    CFInfo& r = *m_pRecord;
+    if (LineContains("Wincode")) {
+        if (r.m_nEncoding == ENC_TEXT) {
+            r.m_nEncoding = 0;
+            if (r.m_nDataType == 22) r.m_nDataType = 0;
+        }
+        if (m_nLength > 8) {
+            const char* file = FindNoCase(m_szRaw + 8, "file");
+            if (file) {
+                const char* p = file + 4;
+                while (IsWhite(*p)) ++p;
+                const char* e = p;
+                while (*e && !IsWhite(*e) && *e != '\n' && *e != '\r') ++e;
+                std::string word(p, static_cast<size_t>(e - p));
+                r.m_strSubject = word;
+                r.m_strFullSubject = word;
+                r.m_strFileName = word;
+            }
+        }
+    }
+    int first = -1, second = -1;
+    if ((MatchCounter(m_szRaw, "#/#", first, second, 0, 8) ||
+         MatchCounter(m_szRaw, "#of#", first, second, 0, 8)) &&
+        r.m_nTotal == m_nSubjectTotal)
+        r.m_nPart = first;
+}

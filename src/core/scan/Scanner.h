@@ -1,0 +1,146 @@
+#pragma once
+// The scanner: one pass over an input file, one state machine over its
+// lines, turning encoded sections and kept text messages into part records.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/catalogue/FInfo.h"
+#include "core/catalogue/MimeInfo.h"
+#include "core/io/BufFile.h"
+#include "core/scan/ScanOptions.h"
+
+class IHost;
+class IPartSink;
+
+// Where a scan starts and ends; the in/out members are updated on return.
+struct CScanRange {
+    int64_t llResumeOffset = 0;  // in: start here when not 0; out: where the scan ended
+    int nResumeLine = 0;         // in: line number at the resume offset; out: last line read
+    int64_t llStopOffset = 0;    // a line ending beyond this offset is not processed (0: none)
+};
+
+// Scans path into sink. Returns the number of records filed, or a negative
+// number when memory ran out (minus the count, -1 when nothing was filed).
+int ScanInputFile(const std::string& path, IPartSink& sink, IHost* host,
+                  CScanOptions& options, CScanRange* range = nullptr);
+
+class CScanner {
+public:
+    CScanner(const std::string& path, IPartSink& sink, IHost* host, CScanOptions& options);
+    int Run(CScanRange* range);
+
+    // Capacity of one line read: 511 bytes of text and a line end.
+    static constexpr int kLineCapacity = 512;
+
+private:
+    // ---- the loop (Scanner.cpp)
+    bool Start(CScanRange* range);
+    bool ProcessLine();
+    void Finish(CScanRange* range);
+    void PumpIfDue();
+    void FoldLineEnd();
+    void DetectIndentation();
+    bool HandleSubjectLine();
+    void JoinSubjectContinuations();
+    void EndByHeaderRun();
+    bool HandleArticleLine();
+    void HandleSectionLine();
+
+    // ---- records
+    CFInfo* OpenRecord(bool fillFromMime);
+    void StartHere();
+    void EndHere(bool previousLineNumber = false);
+    void EndAfterThisLine();
+    void FileRecord(bool addToLiveList = true);
+    void DeleteRecord();
+    void ApplyIndentation();
+    void ClearMimeBodyGuesses();
+
+    // ---- encoded sections (ScanSections.cpp)
+    bool HandleBeginLine();
+    void BeginCheck();
+    bool HandleEndLine();
+    bool HandleBinHexIntro();
+    void FollowBinHexState();
+    bool HandleYencHeader();
+    bool HandleYencTrailer();
+    bool HandleBNewsHeader();
+    bool DataEndTests();
+    bool Base64EndTests();
+    void ClearBase64State();
+    void DetectDataLines();
+    int DetectType(const char* data, int length, int encoding);
+
+    // ---- headers and MIME (ScanHeaders.cpp)
+    void TrackHeaderBlock();
+    void TrackQuotedOriginal();
+    bool HandleFaceHeader();
+    void TakeSenderAddress();
+    bool HandleMimeBoundaries();
+    void TakeDate();
+    bool HandleContentHeaders();
+    bool HandleContentTypeParameters();
+    void OpenTextRecord(int dataType, bool withFileName);
+    bool HandleTransferEncoding();
+    void FileFaceRecord(bool xface);
+    void StartMimeBody(bool mimeVersion);
+    int SetFileNameJoined(const char* value, bool allowJoin);
+    int SetBoundaryJoined(const char* value);
+
+    // ---- helpers
+    bool StartsWith(const char* word) const;
+    bool StartsWithNoCase(const char* word) const;
+    bool LineContains(const char* word) const;
+    bool IsBlankLine() const;
+    char LastNonSpaceByte() const;
+    // Peeks the next line; returns its text after the current prefix.
+    const char* PeekNext(int capacity, int* length);
+
+    std::string m_strPath;
+    IPartSink& m_sink;
+    IHost* m_pHost;
+    CScanOptions& m_options;
+    CScanRange* m_pRange = nullptr;
+    CBufFile m_file;
+
+    // The current line: raw bytes at m_szRaw, working text at m_pLine.
+    char m_szRaw[2 * kLineCapacity + 8];
+    char m_szPeek[kLineCapacity + 8];
+    char* m_pLine = m_szRaw;
+    int m_nRawLength = 0;
+    int m_nLength = 0;
+    bool m_bEnded = false;
+
+    int64_t m_llOffset = 0;
+    int m_nLine = 0;
+    int64_t m_llDivisor = 1;
+
+    CMimeInfo m_mime;
+    std::unique_ptr<CFInfo> m_pRecord;
+    int m_nFiled = 0;
+
+    bool m_bHeaderBlock = false;
+    bool m_bMimeBody = false;
+    bool m_bParamContinuation = false;
+    bool m_bInData = false;
+    int m_nBinHexState = 0;
+    bool m_bBeginCheck = false;
+    bool m_bQuotedOriginal = false;
+    int m_nMessageTypeGuess = 0;
+    int m_nDataTypeGuess = 0;
+    int m_nBase64LineLength = 0;
+    int m_nBase64LineCount = 0;
+    bool m_bBase64Blank = false;
+    int m_nPrefixLength = 0;
+    int m_nIndentRun = 0;
+    int m_nSubjectPart = -1;
+    int m_nSubjectTotal = -1;
+    bool m_bStop = false;
+    bool m_bForceRefresh = false;
+    bool m_bSkipRest = false;
+
+    std::string m_strName;     // the 257-byte name buffer
+    std::string m_strBinHex;   // the first BinHex data lines, at most 512 bytes
+};
