@@ -235,9 +235,13 @@ void CScanner::FollowBinHexState() {
         if (m_nBinHexState == 2) m_nBinHexState = 0;
         return;
     }
+    // The lines are collected without their line ends, so that the header
+    // read from the first two lines runs on across the join.
+    size_t content = static_cast<size_t>(m_nLength);
+    while (content > 0 && IsLineEnd(m_szRaw[content - 1])) --content;
     if (m_nBinHexState == 1) {
         if (m_szRaw[0] != ':' && m_szRaw[0] != '#') return;
-        m_strBinHex.assign(m_szRaw, static_cast<size_t>(std::min(m_nLength, 512)));
+        m_strBinHex.assign(m_szRaw, std::min<size_t>(content, 512));
         m_bInData = true;
         if (LastNonSpaceByte() != ':') {
             m_nBinHexState = 2;
@@ -245,7 +249,7 @@ void CScanner::FollowBinHexState() {
         }
     } else {
         const size_t room = 512 - std::min<size_t>(m_strBinHex.size(), 512);
-        m_strBinHex.append(m_szRaw, std::min(static_cast<size_t>(m_nLength), room));
+        m_strBinHex.append(m_szRaw, std::min(content, room));
     }
     // Enough of the data to read the Macintosh header: type and name.
     const int type = DetectType(m_strBinHex.data(), static_cast<int>(m_strBinHex.size()), ENC_BINHEX);
@@ -253,11 +257,16 @@ void CScanner::FollowBinHexState() {
         m_nDataTypeGuess = type;
         if (m_pRecord) m_pRecord->m_nDataType = type;
     }
-    std::string name;
-    if (m_pRecord && BinHexHeaderName(m_strBinHex.data(), static_cast<int>(m_strBinHex.size()), name)) {
-        if (name.size() > 255) name.resize(255);
-        m_pRecord->m_strFileName = name;
-        if (m_pRecord->m_strSubject.empty()) m_pRecord->m_strSubject = name;
+    if (m_pRecord) {
+        // The header name is read from a copy: the buffer stays as collected.
+        char name[kLineCapacity + 8];
+        const int n = static_cast<int>(std::min<size_t>(m_strBinHex.size(), kLineCapacity));
+        std::memcpy(name, m_strBinHex.data(), static_cast<size_t>(n));
+        name[n] = '\0';
+        if (BinHexHeaderName(name, n, 256)) {
+            m_pRecord->m_strFileName = name;
+            if (m_pRecord->m_strSubject.empty()) m_pRecord->m_strSubject = name;
+        }
     }
     m_nBinHexState = 0;
 }
