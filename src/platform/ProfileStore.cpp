@@ -96,10 +96,12 @@ bool WriteAll(int fd, const std::string& data) {
 // Opens a new file next to target, with exclusive creation so that nothing
 // already there (a file, a planted link) is ever reused.
 int CreateTempBeside(const std::filesystem::path& target, std::string& tempPath) {
-    static std::minstd_rand random(static_cast<unsigned>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
+    static std::minstd_rand random(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                   ::getpid());
     std::filesystem::path folder = target.parent_path();
-    std::string stem = "." + target.filename().string() + ".";
+    std::string stem(1, '.');
+    stem += target.filename().string();
+    stem += '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = (folder / (stem + std::to_string(random() % 1000000))).string();
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -164,8 +166,8 @@ CProfileStore::CLine CProfileStore::ParseLine(std::string text) {
         while (lead < inner.size() && IsBlank(inner[lead])) ++lead;
         std::string_view name = Trim(inner);
         line.eKind = LineKind::kSection;
-        line.nNameStart = static_cast<unsigned>(start + 1 + lead);
-        line.nNameLength = static_cast<unsigned>(name.size());
+        line.nNameStart = start + 1 + lead;
+        line.nNameLength = name.size();
         return line;
     }
     std::size_t equals = rest.find('=');
@@ -175,9 +177,9 @@ CProfileStore::CLine CProfileStore::ParseLine(std::string text) {
     std::size_t valueStart = start + equals + 1;
     while (valueStart < view.size() && IsBlank(view[valueStart])) ++valueStart;
     line.eKind = LineKind::kKey;
-    line.nNameStart = static_cast<unsigned>(start);
-    line.nNameLength = static_cast<unsigned>(name.size());
-    line.nValueStart = static_cast<unsigned>(valueStart);
+    line.nNameStart = start;
+    line.nNameLength = name.size();
+    line.nValueStart = valueStart;
     return line;
 }
 
@@ -317,7 +319,11 @@ void CProfileStore::AddKey(std::string_view section, std::string_view key, std::
         // holds anything.
         if (!m_lines.empty() && !Trim(m_lines.back().strText).empty())
             m_lines.push_back(ParseLine(cr));
-        m_lines.push_back(ParseLine("[" + std::string(section) + "]" + cr));
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        header += cr;
+        m_lines.push_back(ParseLine(std::move(header)));
         m_lines.push_back(ParseLine(std::move(text)));
     }
     m_bDirty = true;

@@ -76,10 +76,10 @@ class CProfileStore {
         std::string strText;  // the line as stored, without its "\n"
         LineKind eKind = LineKind::kOther;
         // Section lines: the name. Key lines: the key name.
-        unsigned nNameStart = 0;
-        unsigned nNameLength = 0;
+        std::size_t nNameStart = 0;
+        std::size_t nNameLength = 0;
         // Key lines: where the value text starts (after "=" and blanks).
-        unsigned nValueStart = 0;
+        std::size_t nValueStart = 0;
     };
 
     static CLine ParseLine(std::string text);
