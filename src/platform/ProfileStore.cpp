@@ -96,8 +96,8 @@ bool WriteAll(int fd, const std::string& data) {
 // Opens a new file next to target, with exclusive creation so that nothing
 // already there (a file, a planted link) is ever reused.
 int CreateTempBeside(const std::filesystem::path& target, std::string& tempPath) {
-    static std::minstd_rand random(std::chrono::steady_clock::now().time_since_epoch().count() ^
-                                   ::getpid());
+    static std::minstd_rand random(static_cast<unsigned>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
     std::filesystem::path folder = target.parent_path();
     std::string stem(1, '.');
     stem += target.filename().string();
