@@ -1,0 +1,122 @@
+#include "app/SettingsPath.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kSettingsName = "QDXWin.ini";
+constexpr std::string_view kSettingsFolder = "QDXWin";
+
+std::string_view FileNameOf(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view FolderOf(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+// Configuration folders must be absolute; a relative value is ignored, as
+// the freedesktop base-directory rules ask.
+bool IsUsableBase(const std::optional<std::string>& value) {
+    return value && !value->empty() && value->front() == '/';
+}
+
+std::string WithSlash(std::string path) {
+    if (path.back() != '/') path += '/';
+    return path;
+}
+
+std::optional<std::string> ConfigHome(const CSettingsPathInput& input) {
+    if (IsUsableBase(input.strXdgConfigHome)) return *input.strXdgConfigHome;
+    if (IsUsableBase(input.strHome)) return WithSlash(*input.strHome) + ".config";
+    return std::nullopt;
+}
+
+std::optional<std::string> HomeFromUserDatabase() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result ||
+        !result->pw_dir)
+        return std::nullopt;
+    return std::string(result->pw_dir);
+}
+
+std::optional<std::string> Optional(const char* value) {
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+}  // namespace
+
+bool IsPortableProgram(std::string_view programPath) {
+    std::string name(FileNameOf(programPath));
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name.find("pe") != std::string::npos;
+}
+
+std::string SettingsPathBesideProgram(std::string_view programPath) {
+    return std::string(FolderOf(programPath)) + std::string(kSettingsName);
+}
+
+CSettingsLocation ChooseSettingsPath(const CSettingsPathInput& input) {
+    CSettingsLocation location;
+    location.bPortable = IsPortableProgram(input.strProgramPath);
+    if (input.bBesideProgramUsable) {
+        location.strPath = SettingsPathBesideProgram(input.strProgramPath);
+        return location;
+    }
+    // With no configuration folder known nothing can be kept: the program
+    // runs on defaults and saves nothing.
+    auto configHome = ConfigHome(input);
+    if (!configHome) return location;
+    location.strFolderToCreate = WithSlash(*configHome) + std::string(kSettingsFolder);
+    location.strPath = location.strFolderToCreate + "/" + std::string(kSettingsName);
+    return location;
+}
+
+bool ProbeSettingsFile(const std::string& path, bool bCreate) {
+    int flags = O_RDWR | O_CLOEXEC | (bCreate ? O_CREAT : 0);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+CSettingsLocation LocateSettingsFile(const std::string& programPath, const char* xdgConfigHome,
+                                     const char* home) {
+    CSettingsPathInput input;
+    input.strProgramPath = programPath;
+    input.strXdgConfigHome = Optional(xdgConfigHome);
+    input.strHome = home ? Optional(home) : HomeFromUserDatabase();
+    // Without a known program folder there is nothing beside the program.
+    input.bBesideProgramUsable =
+        !FolderOf(programPath).empty() &&
+        ProbeSettingsFile(SettingsPathBesideProgram(programPath), IsPortableProgram(programPath));
+    CSettingsLocation location = ChooseSettingsPath(input);
+    if (!location.strFolderToCreate.empty()) {
+        // A folder that cannot be made only means the settings are not kept.
+        std::error_code ec;
+        std::filesystem::create_directories(location.strFolderToCreate, ec);
+    }
+    return location;
+}
+
+CSettingsLocation LocateSettingsFile() {
+    std::error_code ec;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    return LocateSettingsFile(program, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
