@@ -43,23 +43,40 @@ struct CWord {
     size_t m_nEnd = 0;  // just after the closing "?="
 };
 
-// Reads the word whose "=?" is at start. False when none is there: the
-// charset runs into white space or the end, the encoding is not B or Q, or
-// the closing "?=" never comes.
-bool ReadWord(std::string_view t, size_t start, CWord& word) {
-    size_t p = start + 2;
-    while (p < t.size() && t[p] != '?' && !IsSpace(t[p])) ++p;
-    if (p + 2 >= t.size() || t[p] != '?') return false;
-    const char encoding = t[p + 1];
-    if (!(IsLetter(encoding, 'B') || IsLetter(encoding, 'Q')) || t[p + 2] != '?') return false;
-    const size_t close = t.find("?=", p + 3);
-    if (close == std::string_view::npos) return false;
-    word.m_strCharset = t.substr(start + 2, p - start - 2);
-    word.m_bBase64 = IsLetter(encoding, 'B');
-    word.m_strText = t.substr(p + 3, close - p - 3);
-    word.m_nEnd = close + 2;
-    return true;
-}
+// Reads the encoded words of one text. A word whose "?=" never comes tells
+// that no word starting later can close either, so the search for it is
+// not repeated for every later "=?".
+class CWordReader {
+  public:
+    explicit CWordReader(std::string_view text) : m_text(text) {}
+
+    // Reads the word whose "=?" is at start. False when none is there: the
+    // charset runs into white space or the end, the encoding is not B or Q,
+    // or the closing "?=" never comes.
+    bool Read(size_t start, CWord& word) {
+        const std::string_view t = m_text;
+        size_t p = start + 2;
+        while (p < t.size() && t[p] != '?' && !IsSpace(t[p])) ++p;
+        if (p + 2 >= t.size() || t[p] != '?') return false;
+        const char encoding = t[p + 1];
+        if (!(IsLetter(encoding, 'B') || IsLetter(encoding, 'Q')) || t[p + 2] != '?') return false;
+        if (p + 3 >= m_nNoCloseFrom) return false;
+        const size_t close = t.find("?=", p + 3);
+        if (close == std::string_view::npos) {
+            m_nNoCloseFrom = p + 3;
+            return false;
+        }
+        word.m_strCharset = t.substr(start + 2, p - start - 2);
+        word.m_bBase64 = IsLetter(encoding, 'B');
+        word.m_strText = t.substr(p + 3, close - p - 3);
+        word.m_nEnd = close + 2;
+        return true;
+    }
+
+  private:
+    std::string_view m_text;
+    size_t m_nNoCloseFrom = std::string_view::npos;
+};
 
 // "=" and two hexadecimal digits give that byte, "_" a space; any other
 // byte stands for itself.
@@ -88,7 +105,9 @@ int DecodeWordText(const CWord& word, char* out) {
 }
 
 // Drops ISO 2022 escape sequences: ESC $ ( x, ESC ( x, ESC . x, ESC x.
-int RemoveEscapes(char* p, int n) {
+// With asciiOnly (text already in UTF-8) a sequence never swallows a byte
+// above 0x7F, so no character is cut in half.
+int RemoveEscapes(char* p, int n, bool asciiOnly = false) {
     int out = 0;
     for (int i = 0; i < n;) {
         if (p[i] != '\x1b') {
@@ -100,7 +119,11 @@ int RemoveEscapes(char* p, int n) {
             skip = 4;
         else if (i + 1 < n && (p[i + 1] == '(' || p[i + 1] == '.'))
             skip = 3;
-        i += skip;
+        int k = 1;
+        while (k < skip && i + k < n &&
+               !(asciiOnly && static_cast<unsigned char>(p[i + k]) >= 0x80))
+            ++k;
+        i += k;
     }
     return out;
 }
@@ -174,6 +197,7 @@ int DecodeEncodedWords(const char* source, char* dest, int length) {
     }
     const std::string_view t(source, static_cast<size_t>(length));
     std::vector<char> bytes(t.size());
+    CWordReader reader(t);
     bool utf7 = false;
     int out = 0;
     for (size_t i = 0; i < t.size();) {
@@ -184,7 +208,7 @@ int DecodeEncodedWords(const char* source, char* dest, int length) {
         // Once a word has declared UTF-7, the later words are read so too.
         if (StartsUtf7(t.substr(i + 2))) utf7 = true;
         CWord word;
-        if (!ReadWord(t, i, word)) {
+        if (!reader.Read(i, word)) {
             dest[out++] = t[i++];
             continue;
         }
@@ -214,10 +238,11 @@ std::string DecodeEncodedWordsToUtf8(std::string_view text) {
     if (!HasEncodedWord(text.data(), static_cast<int>(text.size()))) return NameToUtf8(text);
     std::string out;
     std::vector<char> bytes(text.size());
+    CWordReader reader(text);
     size_t plainStart = 0;
     for (size_t i = 0; i + 1 < text.size();) {
         CWord word;
-        if (text[i] != '=' || text[i + 1] != '?' || !ReadWord(text, i, word)) {
+        if (text[i] != '=' || text[i + 1] != '?' || !reader.Read(i, word)) {
             ++i;
             continue;
         }
@@ -226,6 +251,11 @@ std::string DecodeEncodedWordsToUtf8(std::string_view text) {
         std::string converted;
         const std::string_view decoded(bytes.data(), static_cast<size_t>(n));
         if (ConvertCharsetToUtf8(decoded, word.m_strCharset, converted)) {
+            // Escapes the converter did not take (glibc passes unknown ones
+            // through) are dropped as in the byte form.
+            const int kept =
+                RemoveEscapes(converted.data(), static_cast<int>(converted.size()), true);
+            converted.resize(static_cast<size_t>(kept));
             out += converted;
         } else {
             n = RemoveEscapes(bytes.data(), n);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <vector>
@@ -56,7 +57,7 @@ class CIconv {
     // convert or when the input ends inside a character.
     bool Convert(std::string_view in, std::string& out) {
         std::vector<char> input(in.begin(), in.end());
-        std::vector<char> buffer(in.size() * 4 + 16);
+        std::vector<char> buffer(std::min<size_t>(in.size() * 4 + 16, 4096));
         char* src = input.data();
         size_t srcLeft = input.size();
         bool flushing = false;
