@@ -123,8 +123,11 @@ bool MatchAt(std::string_view text, std::string_view pattern, const CRunTable& r
         if (first >= n || !IsDigit(text[static_cast<size_t>(first)])) return false;
         const int digitsEnd = runs.DigitEnd(static_cast<size_t>(first));
         const bool spaceEnds = k + 1 < pattern.size() && pattern[k + 1] == ' ';
-        const int end = spaceEnds ? digitsEnd : runs.RunEnd(static_cast<size_t>(t));
-        if (excluded.Touches(t, end - 1)) return false;
+        int end = spaceEnds ? digitsEnd : runs.RunEnd(static_cast<size_t>(t));
+        // Spaces after the number stop where a protected name begins, so
+        // that "1/2 name.zip" keeps its counter; the digits may not enter.
+        if (excluded.m_nFirst > t) end = std::min(end, excluded.m_nFirst);
+        if (digitsEnd > end || excluded.Touches(t, end - 1)) return false;
         if (count < 2) numbers[count] = ReadNumber(text, first, digitsEnd);
         ++count;
         t = end;
