@@ -4,6 +4,7 @@
 
 #include "core/catalogue/FInfo.h"
 #include "core/scan/EncodedWords.h"
+#include "core/scan/NameCharset.h"
 
 void CMimeInfo::Reset() {
     m_strPartialId.clear();
@@ -25,10 +26,15 @@ void CMimeInfo::Reset() {
 
 int CMimeInfo::SetFileName(const char* text) {
     int status = ParseParameterValue(text, m_strFileName);
-    if (!DecodeParameterWords(m_strFileName)) {
+    // Names are kept in UTF-8: encoded words from the charset they declare,
+    // unlabelled names as UTF-8 or else as Windows-1252.
+    if (HasEncodedWord(m_strFileName.data(), static_cast<int>(m_strFileName.size()))) {
+        m_strFileName = DecodeEncodedWordsToUtf8(m_strFileName);
+    } else {
         // Only the last path component of a plain name is kept.
         auto cut = m_strFileName.find_last_of("\\/");
         if (cut != std::string::npos) m_strFileName.erase(0, cut + 1);
+        m_strFileName = NameToUtf8(m_strFileName);
     }
     return status;
 }

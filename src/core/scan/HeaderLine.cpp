@@ -1,0 +1,196 @@
+#include "core/scan/HeaderLine.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "core/scan/HeaderCase.h"
+
+namespace {
+
+using header_case::EqualNoCase;
+using header_case::Upper;
+
+// Sorted by the upper-cased first letter; entries with "*" are wildcard
+// patterns, the others literal prefixes compared over their full length.
+// "Article " has no colon and "Status:" no trailing space on purpose.
+constexpr std::string_view kHeaderKeywords[] = {
+    "Abuse-Reports-To: ",
+    "Approved: ",
+    "Archive-name: ",
+    "Article ",
+    "Author: ",
+    "Cancel-Key: ",
+    "Cancel-Lock: ",
+    "CC: ",
+    "Comments: ",
+    "Content-*: *",
+    "Date: ",
+    "Distribution: ",
+    "Face: ",
+    "Followup-To: ",
+    "From: ",
+    "Get-It-From: ",
+    "In-Reply-To: ",
+    "Lines: ",
+    "Mail-Copies-To: ",
+    "Mail-To-News-Contact: ",
+    "Message-ID: ",
+    "Mime-Version: ",
+    "Newsgroups: ",
+    "NNTP-*: *",
+    "Organization: ",
+    "Originator: ",
+    "Path: ",
+    "Posting-number: ",
+    "Posting-by: ",
+    "References: ",
+    "Reply-To: ",
+    "Return-Path: ",
+    "Status:",
+    "Sender: ",
+    "Sent: ",
+    "Subject: ",
+    "Submitted-by: ",
+    "To: ",
+    "User-Agent: ",
+    "X-*: *",
+    "Xdisclaimer: ",
+    "Xref: ",
+};
+constexpr int kKeywordCount = static_cast<int>(std::size(kHeaderKeywords));
+
+constexpr bool KeywordsSorted() {
+    for (int i = 1; i < kKeywordCount; ++i)
+        if (Upper(kHeaderKeywords[i - 1][0]) > Upper(kHeaderKeywords[i][0])) return false;
+    return true;
+}
+static_assert(KeywordsSorted(), "the walk relies on the order of first letters");
+
+// For each byte, the first keyword whose upper-cased first letter is not
+// below the byte's upper-cased form. Keywords with a smaller first letter
+// can never match, so the walk starts there.
+constexpr std::array<uint8_t, 256> MakeFirstKeyword() {
+    std::array<uint8_t, 256> first{};
+    for (int c = 0; c < 256; ++c) {
+        int i = 0;
+        while (i < kKeywordCount && Upper(kHeaderKeywords[i][0]) < Upper(static_cast<char>(c))) ++i;
+        first[static_cast<size_t>(c)] = static_cast<uint8_t>(i);
+    }
+    return first;
+}
+constexpr std::array<uint8_t, 256> kFirstKeyword = MakeFirstKeyword();
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool MatchesKeyword(std::string_view line, std::string_view keyword) {
+    if (keyword.find('*') != std::string_view::npos) return WildMatch(line, keyword, true) == 1;
+    return StartsWithNoCase(line, keyword);
+}
+
+bool BytesEqual(char a, char b, bool ignoreCase) {
+    return ignoreCase ? EqualNoCase(a, b) : a == b;
+}
+
+}  // namespace
+
+bool IsHeaderLine(const char* line, int length, bool strict) {
+    if (!line || length < 0) return false;
+    const size_t n = length == 0 ? std::strlen(line) : static_cast<size_t>(length);
+    return IsHeaderLine(std::string_view(line, n), strict);
+}
+
+bool IsHeaderLine(std::string_view line, bool strict) {
+    if (line.empty() || IsWhite(line[0])) return false;
+    // The line end is no part of the header: "From a@\n" has nothing after
+    // its at-sign.
+    while (line.size() > 1 && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    // The separator line of a mailbox file: "From " and an address.
+    if (line.starts_with("From ") && WildMatch(line.substr(5), "*?@?*", true) == 1) return true;
+    // A header name holds no blank; the first blank must follow its colon.
+    // Line ends are not blanks here, so "Status:" without a value still
+    // reaches the keyword table.
+    size_t blank = 1;
+    while (blank < line.size() && !IsBlank(line[blank])) ++blank;
+    if (blank < line.size()) {
+        if (line[blank] != ' ' || line[blank - 1] != ':') return false;
+        if (!strict) return true;
+    }
+    const uint8_t letter = Upper(line[0]);
+    for (int i = kFirstKeyword[static_cast<uint8_t>(line[0])]; i < kKeywordCount; ++i) {
+        const std::string_view keyword = kHeaderKeywords[i];
+        if (Upper(keyword[0]) > letter) break;
+        if (MatchesKeyword(line, keyword)) return true;
+    }
+    return false;
+}
+
+// Walks pattern and text together. On a mismatch it goes back to the most
+// recent "*" and lets it take one more byte. Going back further is never
+// needed: once a later "*" has been reached, the earlier ones cannot help,
+// and once the text has run out, starting later cannot either (-1 ends it).
+int WildMatch(std::string_view text, std::string_view pattern, bool ignoreCase) {
+    size_t t = 0;
+    size_t p = 0;
+    size_t starPattern = std::string_view::npos;
+    size_t starText = 0;
+    for (;;) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            while (p < pattern.size() && pattern[p] == '*') ++p;
+            if (p == pattern.size()) return 1;
+            starPattern = p;
+            starText = t;
+            continue;
+        }
+        bool matched;
+        size_t width = 1;
+        if (p == pattern.size()) {
+            if (t == text.size()) return 1;
+            matched = false;
+        } else if (t == text.size()) {
+            return -1;
+        } else if (pattern[p] == '?') {
+            matched = true;
+        } else if (pattern[p] == '/' && p + 1 < pattern.size()) {
+            matched = text[t] == pattern[p + 1];
+            width = 2;
+        } else {
+            matched = BytesEqual(text[t], pattern[p], ignoreCase);
+        }
+        if (matched) {
+            ++t;
+            p += width;
+            continue;
+        }
+        if (starPattern == std::string_view::npos) return 0;
+        if (++starText >= text.size()) return -1;
+        t = starText;
+        p = starPattern;
+    }
+}
+
+int FindNoCase(std::string_view text, std::string_view word) {
+    if (word.empty() || word.size() > text.size()) return -1;
+    const uint8_t first = Upper(word[0]);
+    const size_t last = text.size() - word.size();
+    for (size_t i = 0; i <= last; ++i) {
+        if (Upper(text[i]) != first) continue;
+        size_t k = 1;
+        while (k < word.size() && EqualNoCase(text[i + k], word[k])) ++k;
+        if (k == word.size()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view word) {
+    if (text.size() < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (!EqualNoCase(text[i], word[i])) return false;
+    return true;
+}
