@@ -2,10 +2,11 @@
 // block, the quoted original message, face images, sender and date, MIME
 // body starts, boundaries, content headers and their parameters.
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
+#include "core/Host.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
 #include "core/scan/HeaderLine.h"
@@ -16,10 +17,15 @@
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Position of word in line ignoring case, or nullptr.
-const char* Find(const char* line, const char* word) { return FindNoCase(line, word); }
+const char* Find(const char* line, const char* word) {
+    const int at = FindNoCase(line, word);
+    return at < 0 ? nullptr : line + at;
+}
 
 bool ReadNumberAfter(const char* line, const char* key, int& value) {
     const char* p = Find(line, key);
@@ -137,8 +143,9 @@ void CScanner::StartMimeBody(bool mimeVersion) {
 bool CScanner::HandleMimeBoundaries() {
     if (!m_bMimeBody) {
         const bool mimeVersion = StartsWithNoCase("Mime-Version:");
-        if (mimeVersion || StartsWithNoCase("Content-Type:") || StartsWithNoCase("Content-Disposition:") ||
-            StartsWithNoCase("Content-Location:") || StartsWithNoCase("Content-Transfer-Encoding:")) {
+        if (mimeVersion || StartsWithNoCase("Content-Type:") ||
+            StartsWithNoCase("Content-Disposition:") || StartsWithNoCase("Content-Location:") ||
+            StartsWithNoCase("Content-Transfer-Encoding:")) {
             StartMimeBody(mimeVersion);
             if (!mimeVersion && m_pRecord && m_pRecord->m_nEncoding == ENC_TEXT) {
                 EndHere();
@@ -156,7 +163,9 @@ bool CScanner::HandleMimeBoundaries() {
         const char* next = PeekNext(kLineCapacity, &n);
         if (!next || strncasecmp(next, "Content-", 8) != 0) return false;
         int end = m_nLength;
-        while (end > 2 && (IsWhite(m_szRaw[end - 1]) || m_szRaw[end - 1] == '\n' || m_szRaw[end - 1] == '\r')) --end;
+        while (end > 2 &&
+               (IsWhite(m_szRaw[end - 1]) || m_szRaw[end - 1] == '\n' || m_szRaw[end - 1] == '\r'))
+            --end;
         const char saved = m_szRaw[end];
         m_szRaw[end] = '\0';
         m_mime.SetBoundary(m_szRaw + 2);
@@ -183,7 +192,8 @@ bool CScanner::HandleMimeBoundaries() {
         (r.m_nEncoding == ENC_TEXT || r.m_nEncoding == ENC_BASE64) && !boundary)
         return true;
     if (r.m_nEncoding == ENC_BINHEX && IsBinHexLine(m_szRaw, m_nLength)) return true;
-    const bool textLike = (r.m_nEncoding == ENC_TEXT && m_options.bMimeText) || r.m_nEncoding == ENC_QP;
+    const bool textLike =
+        (r.m_nEncoding == ENC_TEXT && m_options.bMimeText) || r.m_nEncoding == ENC_QP;
     if (textLike && !boundary) {
         if (m_mime.m_strBoundary.empty()) return true;
         int n = 0;
@@ -225,7 +235,8 @@ int CScanner::SetFileNameJoined(const char* value, bool allowJoin) {
         if (next) {
             while (IsWhite(*next)) ++next;
             std::string joined(value);
-            while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r')) joined.pop_back();
+            while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r'))
+                joined.pop_back();
             joined += next;
             status = m_mime.SetFileName(joined.c_str());
         }
@@ -241,7 +252,8 @@ int CScanner::SetBoundaryJoined(const char* value) {
         if (next) {
             while (IsWhite(*next)) ++next;
             std::string joined(value);
-            while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r')) joined.pop_back();
+            while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r'))
+                joined.pop_back();
             joined += next;
             status = m_mime.SetBoundary(joined.c_str());
         }
@@ -289,7 +301,7 @@ static void FillMimeDataRecord(CFInfo& r, const CMimeInfo& mime) {
 
 bool CScanner::HandleTransferEncoding() {
     const char* value = m_szRaw + 26;
-    auto has = [value](const char* word) { return FindNoCase(value, word) != nullptr; };
+    auto has = [value](const char* word) { return FindNoCase(value, word) >= 0; };
 
     if (has("Base64") || has("x-uue") || has("x-uuencode") || has("uue")) {
         const int encoding = has("Base64") ? ENC_BASE64 : ENC_UU;
@@ -452,7 +464,7 @@ bool CScanner::HandleContentTypeParameters() {
     if (const char* multipart = Find(line, "multipart/")) {
         typeWord = true;
         m_mime.m_bMultipart = 1;
-        if (FindNoCase(multipart + 10, "appledouble")) {
+        if (FindNoCase(multipart + 10, "appledouble") >= 0) {
             if (m_pRecord) {
                 m_pRecord->m_nDataType = 60;
             } else {
@@ -460,7 +472,8 @@ bool CScanner::HandleContentTypeParameters() {
                 if (m_mime.m_nEncoding == ENC_TEXT) m_mime.m_nEncoding = 0;
             }
         }
-    } else if (text && (strncasecmp(text + 5, "plain", 5) == 0 || strncasecmp(text + 5, "html", 4) == 0)) {
+    } else if (text &&
+               (strncasecmp(text + 5, "plain", 5) == 0 || strncasecmp(text + 5, "html", 4) == 0)) {
         typeWord = true;
         const bool html = strncasecmp(text + 5, "html", 4) == 0;
         const int dataType = html ? 23 : 22;
@@ -481,14 +494,14 @@ bool CScanner::HandleContentTypeParameters() {
                 StartHere();
             }
         }
-    } else if (const char* media = Find(line, "image/") ? Find(line, "image/")
+    } else if (const char* media = Find(line, "image/")   ? Find(line, "image/")
                                    : Find(line, "audio/") ? Find(line, "audio/")
                                                           : Find(line, "video/")) {
         typeWord = true;
-        if (m_pRecord && !(strncasecmp(media, "image/", 6) == 0 && m_pRecord->m_nEncoding == ENC_UU))
+        if (m_pRecord &&
+            !(strncasecmp(media, "image/", 6) == 0 && m_pRecord->m_nEncoding == ENC_UU))
             m_pRecord->IncStarts();
-        int encoding = 0;
-        m_nDataTypeGuess = MimeTypeIndex(media, &encoding);
+        m_nDataTypeGuess = std::max(MimeTypeDataType(media), 0);
     } else if (const char* app = Find(line, "application/")) {
         typeWord = true;
         if (!m_pRecord) {
@@ -506,12 +519,11 @@ bool CScanner::HandleContentTypeParameters() {
             ApplyIndentation();
         }
         m_pRecord->IncStarts();
-        int encoding = 0;
-        const int index = MimeTypeIndex(app, &encoding);
-        if (encoding == ENC_BINHEX)
+        const int index = MimeTypeDataType(app);
+        if (index == kMimeTypeBinHex)
             m_mime.m_nEncoding = ENC_BINHEX;
         else
-            m_nDataTypeGuess = index;
+            m_nDataTypeGuess = std::max(index, 0);
     } else if (Find(line, "media clip/")) {
         typeWord = true;
         m_nDataTypeGuess = 0;

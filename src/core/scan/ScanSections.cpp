@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "core/catalogue/Encoding.h"
-#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
@@ -15,9 +14,13 @@
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
 
 // Reads a decimal number after key anywhere in line; false when absent.
 bool FindNumber(const char* line, const char* key, long long& value) {
@@ -51,7 +54,10 @@ int FirstEncoding(int bits) {
 }  // namespace
 
 int CScanner::DetectType(const char* data, int length, int encoding) {
-    return DetectFileType(data, length, encoding, m_options.detectTypes);
+    (void)data;
+    (void)length;
+    (void)encoding;
+    return 0;  // PENDING file types
 }
 
 // ------------------------------------------------------------------ UU and XX
@@ -74,7 +80,8 @@ bool CScanner::HandleBeginLine() {
             while (m_nLength > 0 && IsLineEnd(m_szRaw[m_nLength - 1])) --m_nLength;
             while (nextLength > skip && IsLineEnd(m_szPeek[nextLength - 1])) --nextLength;
             int add = std::min(nextLength - skip, kLineCapacity - 2 - m_nLength);
-            std::memcpy(m_szRaw + m_nLength, m_szPeek + skip, static_cast<size_t>(std::max(add, 0)));
+            std::memcpy(m_szRaw + m_nLength, m_szPeek + skip,
+                        static_cast<size_t>(std::max(add, 0)));
             m_nLength += std::max(add, 0);
             m_szRaw[m_nLength++] = '\n';
             m_szRaw[m_nLength] = '\0';
@@ -95,7 +102,8 @@ bool CScanner::HandleBeginLine() {
     if (p == word) return false;
     std::string name(word, static_cast<size_t>(p - word));
     const auto dot = name.rfind('.');
-    const bool shortExtension = dot != std::string::npos && name.size() - dot - 1 >= 1 && name.size() - dot - 1 <= 3;
+    const bool shortExtension =
+        dot != std::string::npos && name.size() - dot - 1 >= 1 && name.size() - dot - 1 <= 3;
     if (!shortExtension) {
         // A name with spaces is kept whole: the rest of the line.
         const char* end = word + std::strlen(word);
@@ -252,7 +260,8 @@ void CScanner::FollowBinHexState() {
         m_strBinHex.append(m_szRaw, std::min(content, room));
     }
     // Enough of the data to read the Macintosh header: type and name.
-    const int type = DetectType(m_strBinHex.data(), static_cast<int>(m_strBinHex.size()), ENC_BINHEX);
+    const int type =
+        DetectType(m_strBinHex.data(), static_cast<int>(m_strBinHex.size()), ENC_BINHEX);
     if (type > 0) {
         m_nDataTypeGuess = type;
         if (m_pRecord) m_pRecord->m_nDataType = type;
@@ -311,7 +320,8 @@ bool CScanner::HandleYencHeader() {
         name += 5;
         while (*name == ' ') ++name;
         std::string value(name, std::min<size_t>(std::strlen(name), 256));
-        while (!value.empty() && (IsLineEnd(value.back()) || IsWhite(value.back()))) value.pop_back();
+        while (!value.empty() && (IsLineEnd(value.back()) || IsWhite(value.back())))
+            value.pop_back();
         if (strcasecmp(value.c_str(), "(null)") != 0) {
             r.m_strFileName = value;
             r.m_strSubject = value;
@@ -365,7 +375,8 @@ bool CScanner::HandleYencTrailer() {
             r.m_nYencPart = n;
             if (r.m_nPart == 1) r.m_nPart = n;
         }
-        if (n != r.m_nTotal && r.m_llFileSize == r.m_llPartEnd) r.m_nPart = r.m_nTotal = r.m_nYencPart = n;
+        if (n != r.m_nTotal && r.m_llFileSize == r.m_llPartEnd)
+            r.m_nPart = r.m_nTotal = r.m_nYencPart = n;
     }
     r.IncEnds();
     EndAfterThisLine();
@@ -532,7 +543,8 @@ void CScanner::DetectDataLines() {
     }
 
     CFInfo& r = *m_pRecord;
-    if (m_bInData || m_bHeaderBlock || m_nBinHexState != 0 || r.m_nEncoding == ENC_QP || m_nLength < 21)
+    if (m_bInData || m_bHeaderBlock || m_nBinHexState != 0 || r.m_nEncoding == ENC_QP ||
+        m_nLength < 21)
         return;
     int bits = 0;
     if (r.m_nEncoding == ENC_YENC) {
@@ -548,7 +560,8 @@ void CScanner::DetectDataLines() {
                 bits = 0;
         }
     }
-    if (m_nMessageTypeGuess == 0 || m_nMessageTypeGuess == ENC_TEXT) {
+    // Lines that look like no data decide nothing (a begin line, for one).
+    if (bits != 0 && (m_nMessageTypeGuess == 0 || m_nMessageTypeGuess == ENC_TEXT)) {
         const int encoding = FirstEncoding(bits);
         if (encoding == ENC_BASE64 && m_options.bMimeText && m_mime.m_nEncoding == ENC_TEXT) {
             m_bInData = true;
@@ -557,7 +570,8 @@ void CScanner::DetectDataLines() {
         }
         if (encoding) m_nMessageTypeGuess = encoding;
         r.m_nEncoding = m_nMessageTypeGuess;
-        if (m_nMessageTypeGuess == ENC_BASE64 && m_nBase64LineLength == 0) m_nBase64LineLength = m_nLength;
+        if (m_nMessageTypeGuess == ENC_BASE64 && m_nBase64LineLength == 0)
+            m_nBase64LineLength = m_nLength;
     }
     if (m_nMessageTypeGuess <= 1 || bits == 0) return;
     m_bInData = true;
@@ -571,7 +585,8 @@ void CScanner::DetectDataLines() {
     if (r.m_nStarts == 0 && (r.m_nEncoding != ENC_UU || r.m_nDataType != 0)) {
         StartHere();
         if (r.m_nPart < 2) r.IncStarts();
-    } else if (r.m_nStarts > 0 && r.m_llStartPos == 0 && r.m_nDataType == 0 && r.m_nEncoding == ENC_UU) {
+    } else if (r.m_nStarts > 0 && r.m_llStartPos == 0 && r.m_nDataType == 0 &&
+               r.m_nEncoding == ENC_UU) {
         StartHere();
     }
 }

@@ -1,5 +1,6 @@
 #include "core/scan/Scanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -17,7 +18,9 @@ namespace {
 constexpr int kMaxIndentRun = 16384;
 constexpr unsigned kInputFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
-bool IsWhite(char c) { return c == ' ' || c == '\t'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -45,7 +48,9 @@ int CScanner::Run(CScanRange* range) {
         Finish(range);
     } catch (const CFileException& e) {
         // A read error ends the run: what was filed stays filed.
-        if (m_pHost) m_pHost->AppendLog(std::string("File error: ") + e.what() + ": " + e.m_strFileName + "\r\n");
+        if (m_pHost)
+            m_pHost->AppendLog(std::string("File error: ") + e.what() + ": " + e.m_strFileName +
+                               "\r\n");
         m_pRecord.reset();
         if (range) {
             range->llResumeOffset = m_llOffset;
@@ -72,7 +77,8 @@ bool CScanner::Start(CScanRange* range) {
     m_llDivisor = length / 100 + 1;
     const bool resume = range && range->llResumeOffset != 0;
     if (resume) {
-        if (m_file.Seek64(range->llResumeOffset, CFile::begin) != range->llResumeOffset) return false;
+        if (m_file.Seek64(range->llResumeOffset, CFile::begin) != range->llResumeOffset)
+            return false;
         m_llOffset = range->llResumeOffset;
         if (range->nResumeLine != 0) m_nLine = range->nResumeLine - 1;
     }
@@ -203,7 +209,8 @@ void CScanner::DetectIndentation() {
             m_nIndentRun = 1;
         }
         if (confirmed > 0) {
-            std::memmove(m_szRaw, m_szRaw + confirmed, static_cast<size_t>(m_nLength - confirmed + 1));
+            std::memmove(m_szRaw, m_szRaw + confirmed,
+                         static_cast<size_t>(m_nLength - confirmed + 1));
             m_nLength -= confirmed;
         }
         return;
@@ -241,7 +248,9 @@ bool CScanner::StartsWithNoCase(const char* word) const {
     return static_cast<size_t>(m_nLength) >= n && strncasecmp(m_szRaw, word, n) == 0;
 }
 
-bool CScanner::LineContains(const char* word) const { return std::strstr(m_szRaw, word) != nullptr; }
+bool CScanner::LineContains(const char* word) const {
+    return std::strstr(m_szRaw, word) != nullptr;
+}
 
 bool CScanner::IsBlankLine() const {
     for (int i = 0; i < m_nLength; ++i)
@@ -290,7 +299,9 @@ void CScanner::FileRecord(bool addToLiveList) {
     m_bForceRefresh = true;
 }
 
-void CScanner::DeleteRecord() { m_pRecord.reset(); }
+void CScanner::DeleteRecord() {
+    m_pRecord.reset();
+}
 
 void CScanner::ClearMimeBodyGuesses() {
     m_mime.m_strFileName.clear();
@@ -336,47 +347,48 @@ bool CScanner::HandleSubjectLine() {
     m_nBase64LineLength = 0;
     m_nBase64LineCount = 0;
     m_bBase64Blank = false;
-    if (HasEncodedWord(m_szRaw, m_nLength)) m_nLength = DecodeEncodedWords(m_szRaw, m_szRaw, m_nLength);
+    if (HasEncodedWord(m_szRaw, m_nLength))
+        m_nLength = DecodeEncodedWords(m_szRaw, m_szRaw, m_nLength);
 
     m_mime.m_strFullSubject.clear();
-    CSubjectAnalysis subject;
-    const bool counter = AnalyseSubject(m_szRaw + 8, subject);
+    CSubjectInfo subject;
+    const bool counter = AnalyseSubject(
+        std::string_view(m_szRaw + 8, static_cast<size_t>(std::max(m_nLength - 8, 0))), subject);
+    m_nSubjectPart = subject.m_nPart;
+    m_nSubjectTotal = subject.m_nTotal;
     if (counter) {
         int group = -1, groupTotal = -1;
-        FindGroupCounter(subject.strRest, group, groupTotal);
-        if (group > 499 || groupTotal > 499) group = groupTotal = -1;
-        m_mime.m_strSubject = subject.strBase;
-        m_mime.m_nPart = subject.nPart;
-        m_mime.m_nTotal = subject.nTotal;
+        if (!FindGroupCounter(subject.m_strRest, group, groupTotal)) group = groupTotal = -1;
+        m_mime.m_strSubject = subject.m_strBase;
+        m_mime.m_nPart = subject.m_nPart;
+        m_mime.m_nTotal = subject.m_nTotal;
         m_mime.m_nGroup = group;
         m_mime.m_nGroupTotal = groupTotal;
-        m_mime.m_bTwoCounters = subject.bTwoCounters;
+        m_mime.m_bTwoCounters = subject.m_bTwoCounters;
         m_mime.m_llStartPos = 0;
         m_mime.m_strFileName.clear();
         m_nMessageTypeGuess = 0;
         m_nDataTypeGuess = 0;
         m_nPrefixLength = 0;
-        m_nSubjectPart = subject.nPart;
-        m_nSubjectTotal = subject.nTotal;
         if (!m_pRecord) OpenRecord(false);
         CFInfo& r = *m_pRecord;
         r.m_strInputFile = m_strPath;
-        r.m_strSubject = subject.strBase;
-        r.m_strFullSubject = subject.strRest;
+        r.m_strSubject = subject.m_strBase;
+        r.m_strFullSubject = subject.m_strRest;
         StartHere();
-        r.m_nPart = subject.nPart;
-        r.m_nTotal = subject.nTotal;
+        r.m_nPart = subject.m_nPart;
+        r.m_nTotal = subject.m_nTotal;
         r.m_nGroup = group;
         r.m_nGroupTotal = groupTotal;
-        r.m_bTwoCounters = subject.bTwoCounters;
+        r.m_bTwoCounters = subject.m_bTwoCounters;
         r.m_nStarts = 0;
         r.m_nEnds = 0;
         if (m_bMimeBody) r.m_strFileName = m_mime.m_strFileName;
     } else {
-        m_mime.m_strSubject = subject.strBase;
-        m_mime.m_strFullSubject = subject.strRest;
+        m_mime.m_strSubject = subject.m_strBase;
+        m_mime.m_strFullSubject = subject.m_strRest;
     }
-    m_strName = subject.strBase;
+    m_strName = subject.m_strBase;
     m_bHeaderBlock = true;
     m_bMimeBody = false;
     m_bParamContinuation = false;
@@ -438,9 +450,9 @@ void CScanner::HandleSectionLine() {
             if (r.m_nDataType == 22) r.m_nDataType = 0;
         }
         if (m_nLength > 8) {
-            const char* file = FindNoCase(m_szRaw + 8, "file");
-            if (file) {
-                const char* p = file + 4;
+            const int at = FindNoCase(m_szRaw + 8, "file");
+            if (at >= 0) {
+                const char* p = m_szRaw + 8 + at + 4;
                 while (IsWhite(*p)) ++p;
                 const char* e = p;
                 while (*e && !IsWhite(*e) && *e != '\n' && *e != '\r') ++e;
@@ -451,9 +463,9 @@ void CScanner::HandleSectionLine() {
             }
         }
     }
-    int first = -1, second = -1;
-    if ((MatchCounter(m_szRaw, "#/#", first, second, 0, 8) ||
-         MatchCounter(m_szRaw, "#of#", first, second, 0, 8)) &&
+    // The counter may not start in the word "section " itself.
+    CCounterMatch match;
+    if ((MatchCounter(m_szRaw, "#/#", match, 0, 7) || MatchCounter(m_szRaw, "#of#", match, 0, 7)) &&
         r.m_nTotal == m_nSubjectTotal)
-        r.m_nPart = first;
+        r.m_nPart = match.m_nFirst;
 }

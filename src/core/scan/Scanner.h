@@ -23,18 +23,18 @@ struct CScanRange {
 
 // Scans path into sink. Returns the number of records filed, or a negative
 // number when memory ran out (minus the count, -1 when nothing was filed).
-int ScanInputFile(const std::string& path, IPartSink& sink, IHost* host,
-                  CScanOptions& options, CScanRange* range = nullptr);
+int ScanInputFile(const std::string& path, IPartSink& sink, IHost* host, CScanOptions& options,
+                  CScanRange* range = nullptr);
 
 class CScanner {
-public:
+  public:
     CScanner(const std::string& path, IPartSink& sink, IHost* host, CScanOptions& options);
     int Run(CScanRange* range);
 
     // Capacity of one line read: 511 bytes of text and a line end.
     static constexpr int kLineCapacity = 512;
 
-private:
+  private:
     // ---- the loop (Scanner.cpp)
     bool Start(CScanRange* range);
     bool ProcessLine();
@@ -141,6 +141,6 @@ private:
     bool m_bForceRefresh = false;
     bool m_bSkipRest = false;
 
-    std::string m_strName;     // the 257-byte name buffer
-    std::string m_strBinHex;   // the first BinHex data lines, at most 512 bytes
+    std::string m_strName;    // the 257-byte name buffer
+    std::string m_strBinHex;  // the first BinHex data lines, at most 512 bytes
 };

@@ -18,7 +18,7 @@ const std::string kFixtures = QDX_FIXTURES_DIR "/scan/";
 
 // Keeps every record it is given.
 class CollectingSink : public IPartSink {
-public:
+  public:
     bool AddPart(CFInfo* part) override {
         parts.emplace_back(part);
         return true;
@@ -192,12 +192,22 @@ TEST(ScannerTest, MissingAndEmptyInputsScanAsEmpty) {
 // crash, and every record lies inside the file.
 TEST(ScannerTest, RandomBytesNeverCrashAndRecordsStayInsideTheFile) {
     std::mt19937 rng(99);
-    const std::vector<std::string> seeds = {
-        "Subject: a.zip (1/2)\n", "begin 644 x.bin\n", "end\n", "=ybegin line=128 size=10 name=a\n",
-        "=yend size=10 crc32=00000000\n", "(This file must be converted with BinHex 4.0)\n",
-        "<<BPST Size=100 File=[a]!BPST>>\n", "Content-Type: multipart/mixed; boundary=\"b\"\n",
-        "--b\n", "Content-Transfer-Encoding: base64\n", "X-Face: abc\n", "section 1/2\n",
-        "Article 12\n", "M" + std::string(60, 'A') + "\n", std::string(76, 'Q') + "\n", "\n"};
+    const std::vector<std::string> seeds = {"Subject: a.zip (1/2)\n",
+                                            "begin 644 x.bin\n",
+                                            "end\n",
+                                            "=ybegin line=128 size=10 name=a\n",
+                                            "=yend size=10 crc32=00000000\n",
+                                            "(This file must be converted with BinHex 4.0)\n",
+                                            "<<BPST Size=100 File=[a]!BPST>>\n",
+                                            "Content-Type: multipart/mixed; boundary=\"b\"\n",
+                                            "--b\n",
+                                            "Content-Transfer-Encoding: base64\n",
+                                            "X-Face: abc\n",
+                                            "section 1/2\n",
+                                            "Article 12\n",
+                                            "M" + std::string(60, 'A') + "\n",
+                                            std::string(76, 'Q') + "\n",
+                                            "\n"};
     TempDir dir;
     for (int round = 0; round < 60; ++round) {
         std::string text;
