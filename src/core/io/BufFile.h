@@ -53,6 +53,9 @@ class CBufFile : public CFile {
     int GetChar();
     void UngetChar(int byte);
     void PutChar(int byte);
+    // Writes count bytes as that many PutChar calls would, counters included,
+    // in one block (decoders that produce whole runs of bytes).
+    void PutChars(const void* data, unsigned count);
 
     bool ReopenReadWrite(CFileException* error = nullptr);
     void AppendTo(CBufFile& target);
