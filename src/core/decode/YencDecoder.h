@@ -23,8 +23,12 @@ enum YencLineResult : int {
 
 // The state that lives across the lines of one output file: the CRC of the
 // current part, the CRC of the file, and the pending escape of tolerant mode.
+// Decoded bytes are gathered into blocks of 16 KB before their CRC is taken,
+// so that the CRC runs at full speed instead of once per short line.
 class CYencState {
   public:
+    CYencState();
+
     // Starts the part CRC afresh (and clears the pending escape); the bytes
     // so far stay in the file CRC.
     void ResetPartCrc();
@@ -38,31 +42,40 @@ class CYencState {
     // Decoded bytes since the part CRC was reset.
     int64_t PartBytes() const { return m_llPartBytes; }
 
-    // Adds decoded bytes to both CRCs: one CRC pass over the block, joined to
-    // the part and file values only when they are asked for.
+    // Adds decoded bytes to both CRCs.
     void AddDecoded(const uint8_t* data, size_t n);
 
+    // Room for n decoded bytes at the end of the current CRC block; the bytes
+    // placed there count once Commit is called with how many they are.
+    uint8_t* DecodeRoom(size_t n);
+    void Commit(size_t n);
+
     bool m_bPendingEscape = false;
-    // Scratch room for one decoded line, reused from line to line.
-    std::vector<uint8_t> m_vecScratch;
 
   private:
+    // Takes the CRC of the gathered block into the segment.
+    void FlushBlock() const;
+
     // Both CRCs are "what came before the current segment" joined with the
     // segment, the bytes since the last reset of either; a reset folds the
-    // segment into the other CRC.
+    // segment into the other CRC. CRC work is deferred, hence mutable.
+    mutable std::vector<uint8_t> m_vecBlock;
+    mutable size_t m_nBlockUsed = 0;
+    mutable uint32_t m_nSegmentCrc = 0;
+    mutable int64_t m_llSegmentBytes = 0;
     uint32_t m_nPartBefore = 0;
     uint32_t m_nFileBefore = 0;
-    uint32_t m_nSegmentCrc = 0;
-    int64_t m_llSegmentBytes = 0;
     int64_t m_llPartBytes = 0;
 };
 
 // Decodes the characters of one line (its line feed already removed) into
 // out, which must have room for length bytes. The line also ends at a CR, an
 // LF or a NUL byte. lineLength > 0 is the strict character budget. Sets
-// *written; returns the YencLineResult bits.
+// *written and, when asked, *binaryBytes (how many of the bytes the output
+// file counts as binary); returns the YencLineResult bits.
 int DecodeYencChars(const char* line, size_t length, uint8_t* out, size_t* written,
-                    bool* pendingEscape, int lineLength, bool strict);
+                    bool* pendingEscape, int lineLength, bool strict,
+                    uint32_t* binaryBytes = nullptr);
 
 // Decodes one data line into output and both CRCs of state. In raw mode the
 // line is written unchanged with "\r\n" instead, and the CRCs still advance.
@@ -70,8 +83,9 @@ int DecodeYencChars(const char* line, size_t length, uint8_t* out, size_t* writt
 int DecodeYencLine(const char* line, size_t length, CBufFile* output, CYencState* state,
                    int lineLength, bool raw, bool strict);
 
-// The run kernel (bytes minus 42 up to the first "=", CR, LF or NUL) comes in
-// a scalar and an SSE2 form; "auto" picks the fastest built in. Returns false
-// for an unknown name or one not built in.
+// The line decoder comes in a scalar form (the reference, a byte at a time)
+// and an SSE2 form (sixteen characters at a time between escapes); "auto"
+// picks the fastest built in. Returns false for an unknown name or one not
+// built in.
 bool ForceYencKernel(std::string_view name);
 std::string_view ActiveYencKernel();

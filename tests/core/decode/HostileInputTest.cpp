@@ -38,7 +38,7 @@ TEST(HostileInputTest, YencLinesOfAnyBytes) {
     ASSERT_TRUE(out.Open((dir.Path() / "o").string(), CFile::modeCreate | CFile::modeWrite));
     std::mt19937 rng(11);
     const int lineLengths[] = {-5, 0, 1, 2, 7, 128, 1 << 30};
-    for (const char* kernel : {"scalar", "sse2"}) {
+    for (const char* kernel : {"scalar", "sse2", "ssse3", "avx512"}) {
         if (!ForceYencKernel(kernel)) continue;
         CYencState state;
         for (int round = 0; round < 4000; ++round) {

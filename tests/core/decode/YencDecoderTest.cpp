@@ -28,14 +28,25 @@ struct DecodeResult {
     std::string bytes;
     int result;
     bool pending;
+    uint32_t binary;
 };
 
 DecodeResult Decode(std::string_view line, bool strict, int lineLength, bool pending = false) {
-    std::vector<uint8_t> out(line.size() + 16);
+    // Exactly the room the contract asks for, so that the sanitizer build
+    // catches any write past it.
+    std::vector<uint8_t> out(line.size());
     size_t written = 0;
+    uint32_t binary = 0;
     const int result = DecodeYencChars(line.data(), line.size(), out.data(), &written, &pending,
-                                       lineLength, strict);
-    return {std::string(out.begin(), out.begin() + static_cast<long>(written)), result, pending};
+                                       lineLength, strict, &binary);
+    return {std::string(out.begin(), out.begin() + static_cast<long>(written)), result, pending,
+            binary};
+}
+
+uint32_t BinaryIn(const std::string& bytes) {
+    uint32_t n = 0;
+    for (char c : bytes) n += CBufFile::IsBinaryByte(static_cast<uint8_t>(c)) ? 1 : 0;
+    return n;
 }
 
 // Every kernel built in runs the whole suite.
@@ -115,19 +126,21 @@ TEST_P(YencDecoderTest, EscapeSplitOverTwoLines) {
     EXPECT_EQ(tolerant.PartCrc(), TableCrc(tolerantBytes));
 }
 
-// The run kernel must not change any result: random lines rich in stop
-// characters, every length up to 100, both rule sets, several budgets.
+// A fast kernel must not change any result: random lines, dense or sparse
+// in stop characters, up to 300 characters, both rule sets, several budgets,
+// with and without an escape waiting from the line before.
 TEST_P(YencDecoderTest, AgreesWithTheScalarKernel) {
     std::mt19937 rng(17);
-    const char alphabet[] = "=\r\n\0abcdefghijklmnopqrstuvwxyz@}J";
-    for (int round = 0; round < 3000; ++round) {
-        const size_t n = static_cast<size_t>(round % 101);
+    const char stops[] = "=\r\n\0=@}J";
+    for (int round = 0; round < 6000; ++round) {
+        const size_t n = static_cast<size_t>(rng() % 301);
+        const unsigned density = round % 3 == 0 ? 3 : 60;
         std::string line(n, 'x');
         for (auto& ch : line)
-            ch = rng() % 3 == 0 ? alphabet[rng() % (sizeof(alphabet) - 1)]
-                                : static_cast<char>(rng());
+            ch = rng() % density == 0 ? stops[rng() % (sizeof(stops) - 1)]
+                                      : static_cast<char>(rng());
         const bool strict = round % 2 == 0;
-        const int lineLength = static_cast<int>(rng() % 4) * 17;
+        const int lineLength = static_cast<int>(rng() % 5) * 40;
         const bool pending = rng() % 5 == 0;
         const auto fast = Decode(line, strict, lineLength, pending);
         ASSERT_TRUE(ForceYencKernel("scalar"));
@@ -136,13 +149,15 @@ TEST_P(YencDecoderTest, AgreesWithTheScalarKernel) {
         ASSERT_EQ(fast.bytes, reference.bytes) << round;
         ASSERT_EQ(fast.result, reference.result) << round;
         ASSERT_EQ(fast.pending, reference.pending) << round;
+        ASSERT_EQ(fast.binary, BinaryIn(fast.bytes)) << round;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, YencDecoderTest, ::testing::Values("scalar", "sse2"));
+INSTANTIATE_TEST_SUITE_P(Kernels, YencDecoderTest,
+                         ::testing::Values("scalar", "sse2", "ssse3", "avx512"));
 
 TEST(YencKernelTest, UnknownKernelIsRefused) {
-    EXPECT_FALSE(ForceYencKernel("avx512"));
+    EXPECT_FALSE(ForceYencKernel("neon"));
     EXPECT_TRUE(ForceYencKernel("scalar"));
     EXPECT_EQ(ActiveYencKernel(), "scalar");
     EXPECT_TRUE(ForceYencKernel("auto"));

@@ -171,6 +171,7 @@ TEST_P(YencFixturesTest, OnlyTheLastTrailerWithCrc32ClosesTheFile) {
     EXPECT_FALSE(Extract("yenc-single.txt", true).closed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, YencFixturesTest, ::testing::Values("scalar", "sse2"));
+INSTANTIATE_TEST_SUITE_P(Kernels, YencFixturesTest,
+                         ::testing::Values("scalar", "sse2", "ssse3", "avx512"));
 
 }  // namespace
