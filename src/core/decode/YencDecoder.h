@@ -83,9 +83,11 @@ int DecodeYencChars(const char* line, size_t length, uint8_t* out, size_t* writt
 int DecodeYencLine(const char* line, size_t length, CBufFile* output, CYencState* state,
                    int lineLength, bool raw, bool strict);
 
-// The line decoder comes in a scalar form (the reference, a byte at a time)
-// and an SSE2 form (sixteen characters at a time between escapes); "auto"
-// picks the fastest built in. Returns false for an unknown name or one not
-// built in.
+// The line decoder comes in several forms, all with the same results:
+// "scalar" (the reference, a character at a time), "sse2" (runs between
+// escapes sixteen characters at a time), "ssse3" (sixteen characters per
+// step, escapes squeezed out without branches) and "avx512" (the same with
+// sixty-four, AVX-512 VBMI2). "auto" picks the fastest this processor runs.
+// Returns false for an unknown name or one this processor cannot run.
 bool ForceYencKernel(std::string_view name);
 std::string_view ActiveYencKernel();
