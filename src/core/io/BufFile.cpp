@@ -59,6 +59,17 @@ void CBufFile::PutChar(int byte) {
     if (m_nWriteLast + 1 >= kBlockSize) WritePending();
 }
 
+void CBufFile::PutChars(const void* data, unsigned count) {
+    PutChars(data, count, CountBinaryBytes(static_cast<const uint8_t*>(data), count));
+}
+
+void CBufFile::PutChars(const void* data, unsigned count, unsigned binary) {
+    if (!IsOpen()) throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
+    Write(data, count);
+    m_nBinaryBytes += binary;
+    m_nTextBytes += count - binary;
+}
+
 void CBufFile::Flush() {
     WritePending();
     CFile::Flush();
@@ -142,25 +153,60 @@ bool CBufFile::FillReadBuffer() {
 }
 
 void CBufFile::CountBytes(const uint8_t* p, size_t n) {
+    const uint32_t binary = CountBinaryBytes(p, n);
+    m_nBinaryBytes += binary;
+    m_nTextBytes += static_cast<uint32_t>(n) - binary;
+}
+
+uint32_t CBufFile::CountBinaryBytes(const uint8_t* p, size_t n) {
     uint32_t binary = 0;
     size_t i = 0;
 #if defined(__SSE2__)
+    // Per-lane byte counters, summed before they can overflow: no popcount,
+    // which the baseline instruction set lacks (it would be a library call).
+    const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi8(1);
     const __m128i five = _mm_set1_epi8(5);
+    auto sum = [&zero](__m128i counts) {
+        const __m128i s = _mm_sad_epu8(counts, zero);
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
+    };
+    __m128i counts = zero;
+    int rounds = 0;
     for (; i + 16 <= n; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         // High bit set: 0x80 and above.
-        unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        __m128i high = _mm_cmplt_epi8(v, zero);
         // 0x01..0x06: (b - 1) is at most 5 as an unsigned byte.
         __m128i m = _mm_sub_epi8(v, one);
         __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(m, five), m);
-        unsigned lowMask = static_cast<unsigned>(_mm_movemask_epi8(low));
-        binary += static_cast<uint32_t>(__builtin_popcount(high | lowMask));
+        counts = _mm_sub_epi8(counts, _mm_or_si128(high, low));
+        if (++rounds == 255) {
+            binary += sum(counts);
+            counts = zero;
+            rounds = 0;
+        }
     }
+    if (i < n && n >= 16) {
+        // The last partial block: the final 16 bytes again, with the lanes
+        // counted above masked off.
+        alignas(16) static const uint8_t kLaterLanes[32] = {
+            0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+            0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        __m128i m = _mm_sub_epi8(v, one);
+        __m128i isBinary =
+            _mm_or_si128(_mm_cmplt_epi8(v, zero), _mm_cmpeq_epi8(_mm_min_epu8(m, five), m));
+        __m128i uncounted =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaterLanes + (n - i)));
+        counts = _mm_sub_epi8(counts, _mm_and_si128(isBinary, uncounted));
+        i = n;
+    }
+    binary += sum(counts);
 #endif
     for (; i < n; ++i) binary += IsBinaryByte(p[i]) ? 1 : 0;
-    m_nBinaryBytes += binary;
-    m_nTextBytes += static_cast<uint32_t>(n) - binary;
+    return binary;
 }
 
 int CBufFile::GetChar() {

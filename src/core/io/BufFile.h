@@ -53,6 +53,11 @@ class CBufFile : public CFile {
     int GetChar();
     void UngetChar(int byte);
     void PutChar(int byte);
+    // Writes count bytes as that many PutChar calls would, counters included,
+    // in one block (decoders that produce whole runs of bytes). A decoder
+    // that has counted the binary bytes on its way passes their number.
+    void PutChars(const void* data, unsigned count);
+    void PutChars(const void* data, unsigned count, unsigned binary);
 
     bool ReopenReadWrite(CFileException* error = nullptr);
     void AppendTo(CBufFile& target);
@@ -65,6 +70,7 @@ class CBufFile : public CFile {
 
     // 0x80 and above, and 0x01 to 0x06, are binary; everything else is text.
     static constexpr bool IsBinaryByte(uint8_t b) { return b >= 0x80 || (b >= 0x01 && b <= 0x06); }
+    static uint32_t CountBinaryBytes(const uint8_t* p, size_t n);
 
   private:
     bool FillReadBuffer();

@@ -1,0 +1,60 @@
+#pragma once
+// The keyword lines of yEnc: "=ybegin" (part=, total=, line=, size=, name=),
+// "=ypart" (begin=, end=) and "=yend" (size=, part=, pcrc32=, crc32=). Each
+// keyword is looked for anywhere in the line, its first occurrence counts.
+// Pure functions: the scanner turns the values into part records, the
+// extraction checks its parts with them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class YencLineKind { kData, kBegin, kPart, kEnd };
+
+// What a line is to the yEnc handling: "=ybegin " (with its blank), "=ypart",
+// "=yend", or anything else (data).
+YencLineKind ClassifyYencLine(std::string_view line);
+
+// Values of an "=ybegin" line; -1 (size 0) where a value is missing or not a
+// readable number.
+struct CYencBegin {
+    int m_nPart = -1;
+    int m_nTotal = -1;
+    int m_nLine = -1;
+    int64_t m_llSize = 0;  // only a number above 0 (without overflow) is taken
+    bool m_bHasName = false;
+    // Leading blanks skipped, at most 256 bytes, line end and trailing
+    // white space removed.
+    std::string m_strName;
+};
+
+// Values of an "=ypart" line, 1-based offsets in the whole file; -1 when missing.
+struct CYencPart {
+    int64_t m_llBegin = -1;
+    int64_t m_llEnd = -1;
+};
+
+// Values of an "=yend" line; -1 where missing.
+struct CYencEnd {
+    int64_t m_llSize = -1;
+    int m_nPart = -1;
+    bool m_bHasCrc32 = false;  // " crc32=" (with its blank) occurs
+    uint32_t m_nCrc32 = 0;     // up to 8 hexadecimal digits after it
+    bool m_bHasPcrc32 = false;
+    uint32_t m_nPcrc32 = 0;
+
+    // The CRC a part record keeps: pcrc32= when present, else crc32=, else 0.
+    uint32_t RecordedCrc() const { return m_bHasPcrc32 ? m_nPcrc32 : m_bHasCrc32 ? m_nCrc32 : 0; }
+};
+
+CYencBegin ParseYencBegin(std::string_view line);
+CYencPart ParseYencPart(std::string_view line);
+CYencEnd ParseYencEnd(std::string_view line);
+
+// The decimal number right after key in line (first occurrence of key).
+// Returns false when the key is missing, no digit follows or the number
+// overflows 64 bits.
+bool FindYencNumber(std::string_view line, std::string_view key, int64_t* value);
+// Up to 8 hexadecimal digits right after key; false when the key is missing
+// (no digit gives 0).
+bool FindYencHex(std::string_view line, std::string_view key, uint32_t* value);
