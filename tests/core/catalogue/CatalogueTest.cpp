@@ -662,6 +662,26 @@ TEST(CatalogueTest, TwoFilesFromOneInputArePlacedByName) {
     EXPECT_EQ(node->m_nKeptExisting + node->m_nKeptNewer, 0);
 }
 
+TEST(CatalogueTest, SubjectlessCopyFindsARenamedOutputByItsNewName) {
+    MyCObArray catalogue;
+    PartBuilder first;
+    first.Subject("movie").Name("movie.avi").Number(1, 2).Markers(1, 0).Type(5).Input(kInputA);
+    ASSERT_TRUE(catalogue.AddPart(first.Take()));
+    CSortInfo* node = catalogue.GetAt(0);
+    ASSERT_TRUE(node->RenameOutput(node->GetAt(0), "film.avi"));
+    EXPECT_EQ(node->GetAt(0)->m_strFileName, "film.avi");
+
+    // A copy without subject matches a part of the same current name.
+    PartBuilder copy;
+    copy.Name("film.avi").Number(1, 2).Markers(1, 0).Type(5).Input(kInputB);
+    std::unique_ptr<CFInfo> probe(copy.Take());
+    probe->m_strOrigName = probe->m_strFileName;
+    EXPECT_EQ(catalogue.FindNode(*probe), 0);
+    probe->m_strFileName = probe->m_strOrigName = "movie.avi";
+    probe->m_nTotal = 3;  // no copy of the same output either
+    EXPECT_EQ(catalogue.FindNode(*probe), -1);
+}
+
 TEST(CatalogueTest, ClearEmptiesEverything) {
     MyCObArray catalogue;
     catalogue.AddInputFile(kInputA);
