@@ -337,6 +337,10 @@ int MyCObArray::InheritEncoding(const CFInfo& part) {
 }
 
 int MyCObArray::RuleOneNode(const CFInfo& part) const {
+    // With a subject, only nodes without one are judged by these rules.
+    const CNodeSet& noSubject = m_index.NodesWithoutSubject();
+    if (!part.m_strSubject.empty() && noSubject.Empty()) return -1;
+
     const std::array<const CNodeSet*, 3> sets = {
         part.m_strPartialId.empty() ? nullptr : m_index.NodesWithPartialId(part.m_strPartialId),
         m_index.NodesWithOrigName(part.m_strOrigName),
@@ -347,9 +351,6 @@ int MyCObArray::RuleOneNode(const CFInfo& part) const {
     if (part.m_strSubject.empty()) {
         node = FirstInUnion(sets, matches);
     } else {
-        // Only nodes without a subject are judged by these rules.
-        const CNodeSet& noSubject = m_index.NodesWithoutSubject();
-        if (noSubject.Empty()) return -1;
         size_t unionSize = 0;
         for (const CNodeSet* set : sets) unionSize += set ? set->Size() : 0;
         if (noSubject.Size() <= unionSize) {
@@ -399,11 +400,16 @@ int MyCObArray::FindNode(CFInfo& part) const {
 
     const CNodeSet* sameSubject = m_index.NodesWithSubject(UpperCopy(part.m_strSubject));
     if (!sameSubject) return answer;
-    const std::string fullKey = UpperCopy(part.m_strFullSubject);
-    const CNodeSet* withFullSubject =
-        part.m_strFullSubject.empty() ? nullptr : m_index.NodesWithFullSubject(fullKey);
+    // The nodes holding a part of the same full subject, looked up once when
+    // first needed.
+    const CNodeSet* withFullSubject = nullptr;
+    bool lookedUp = false;
     auto lookup = [&](const CSortInfo& node) {
         if (node.IsEmpty()) return -2;
+        if (!lookedUp) {
+            withFullSubject = m_index.NodesWithFullSubject(UpperCopy(part.m_strFullSubject));
+            lookedUp = true;
+        }
         if (withFullSubject && withFullSubject->Contains(&node)) return 0;
         return node.m_nFullSubjects > 0 ? -1 : -2;
     };
@@ -436,13 +442,16 @@ int MyCObArray::FindNodeByName(std::string_view name, bool exact, int start) con
 bool MyCObArray::FindPartAt(const std::string& input, int64_t offset,
                             CPartLocation* location) const {
     const CInputRecords* records = m_index.RecordsOf(input);
-    if (!records) return false;
+    if (!records || records->byStart.empty()) return false;
     bool found = false;
     CPartLocation best;
     int bestNode = 0;
     // Records are sorted by start; none is longer than the longest ever
     // filed, so the walk back from the offset can stop there.
-    auto it = records->byStart.upper_bound(offset);
+    // An offset past every start (the usual case while a file is read)
+    // needs no search.
+    auto it = offset >= records->byStart.rbegin()->first ? records->byStart.end()
+                                                         : records->byStart.upper_bound(offset);
     while (it != records->byStart.begin()) {
         --it;
         if (offset - it->first >= records->llMaxLength) break;

@@ -108,8 +108,7 @@ void CCatalogueIndex::AddPart(CSortInfo* node, CFInfo* part) {
     }
     const std::string origStem = StripExtension(part->m_strOrigName);
     if (!origStem.empty()) m_origStems.Add(UpperCopy(origStem), node);
-    AddRecord(node, part, part);
-    m_places[part].strFileName = part->m_strFileName;
+    AddRecord(node, part, part).strFileName = part->m_strFileName;
     AddChain(node, part, part->m_pNextDup);
 }
 
@@ -155,8 +154,7 @@ void CCatalogueIndex::ChangeInputFile(CFInfo* record, const std::string& newPath
     const std::string fileName = it->second.strFileName;
     ForgetRecord(record);
     record->m_strInputFile = newPath;
-    AddRecord(node, head, record);
-    m_places[record].strFileName = fileName;
+    AddRecord(node, head, record).strFileName = fileName;
 }
 
 void CCatalogueIndex::Clear() {
@@ -173,31 +171,38 @@ const CInputRecords* CCatalogueIndex::RecordsOf(const std::string& input) const 
     return it == m_inputs.end() ? nullptr : &it->second;
 }
 
-void CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* record) {
+CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* record) {
     CRecordPlace& place = m_places[record];
     place.pNode = node;
     place.pHead = head;
-    place.strInput = record->m_strInputFile;
     place.llStart = record->m_llStartPos;
-    CInputRecords& records = m_inputs[record->m_strInputFile];
-    records.byStart.emplace(record->m_llStartPos, record);
+    auto [input, added] = m_inputs.try_emplace(record->m_strInputFile);
+    CInputRecords& records = input->second;
+    if (added) records.strPath = record->m_strInputFile;
+    place.pInput = &records;
+    // Records mostly arrive in the order of their offsets.
+    auto hint = records.byStart.end();
+    if (!records.byStart.empty() && record->m_llStartPos < records.byStart.rbegin()->first)
+        hint = records.byStart.upper_bound(record->m_llStartPos);
+    records.byStart.emplace_hint(hint, record->m_llStartPos, record);
     const int64_t length = record->m_llEndPos - record->m_llStartPos;
     if (length > records.llMaxLength) records.llMaxLength = length;
+    return place;
 }
 
 void CCatalogueIndex::ForgetRecord(CFInfo* record) {
     auto it = m_places.find(record);
     if (it == m_places.end()) return;
-    auto input = m_inputs.find(it->second.strInput);
-    if (input != m_inputs.end()) {
-        auto [from, to] = input->second.byStart.equal_range(it->second.llStart);
+    CInputRecords* records = it->second.pInput;
+    if (records) {
+        auto [from, to] = records->byStart.equal_range(it->second.llStart);
         for (auto r = from; r != to; ++r) {
             if (r->second == record) {
-                input->second.byStart.erase(r);
+                records->byStart.erase(r);
                 break;
             }
         }
-        if (input->second.byStart.empty()) m_inputs.erase(input);
+        if (records->byStart.empty()) m_inputs.erase(records->strPath);
     }
     m_places.erase(it);
 }

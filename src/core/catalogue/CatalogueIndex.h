@@ -44,6 +44,7 @@ class CKeyedNodes {
 
 // The records (parts and chained duplicates) read from one input file.
 struct CInputRecords {
+    std::string strPath;
     std::multimap<int64_t, CFInfo*> byStart;
     int64_t llMaxLength = 0;  // the longest range ever filed; bounds a search
 };
@@ -51,8 +52,8 @@ struct CInputRecords {
 // Where a record is filed, and the keys it was indexed under.
 struct CRecordPlace {
     CSortInfo* pNode = nullptr;
-    CFInfo* pHead = nullptr;  // the node's part whose chain holds it, or itself
-    std::string strInput;
+    CFInfo* pHead = nullptr;          // the node's part whose chain holds it, or itself
+    CInputRecords* pInput = nullptr;  // the records of its input file
     int64_t llStart = 0;
     std::string strFileName;  // for node parts: the name indexed
 };
@@ -111,7 +112,7 @@ class CCatalogueIndex {
     std::unordered_map<std::string, CInputRecords>& AllInputs() { return m_inputs; }
 
   private:
-    void AddRecord(CSortInfo* node, CFInfo* head, CFInfo* record);
+    CRecordPlace& AddRecord(CSortInfo* node, CFInfo* head, CFInfo* record);
     void ForgetRecord(CFInfo* record);
 
     CKeyedNodes m_subjects;  // upper-cased node subjects
@@ -125,5 +126,6 @@ class CCatalogueIndex {
     CKeyedNodes m_nameStems;       // output names cut at their last dot, upper-cased
     CKeyedNodes m_nameExactStems;  // output names without extension, byte-exact
     std::unordered_map<const CFInfo*, CRecordPlace> m_places;
+    // Entries stay where they are (node-based map) while they have records.
     std::unordered_map<std::string, CInputRecords> m_inputs;
 };

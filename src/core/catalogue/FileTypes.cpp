@@ -359,8 +359,8 @@ std::string AddExtension(std::string_view name, int type) {
         stem += '.';
     } else {
         stem.assign(name.substr(0, dot + 1));
-        ext = ".";
-        for (char c : name.substr(dot + 1, 3)) ext += Upper(c);
+        ext.push_back('.');
+        for (char c : name.substr(dot + 1, 3)) ext.push_back(Upper(c));
     }
     auto extIsOneOf = [&](std::initializer_list<std::string_view> list) {
         for (std::string_view e : list)
@@ -401,5 +401,6 @@ std::string AddExtension(std::string_view name, int type) {
             break;
     }
     if (keep) return std::string(name);
-    return stem + std::string(TypeExtension(type));
+    stem.append(TypeExtension(type));
+    return stem;
 }

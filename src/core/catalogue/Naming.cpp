@@ -1,5 +1,7 @@
 #include "core/catalogue/Naming.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -134,14 +136,27 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 }  // namespace
 
-bool IsValidNameChar(unsigned char c, bool shortNames) {
-    if (shortNames) {
-        if (c <= 0x20 || c >= 0x7F) return false;
-        return std::string_view("\"*+,/:;<=>?[\\]|").find(static_cast<char>(c)) ==
-               std::string_view::npos;
+namespace {
+
+// Bit 1: legal in long names; bit 2: legal in 8.3 names.
+constexpr std::array<uint8_t, 256> MakeNameCharTable() {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        bool longOk = c >= 0x20 && c != 0x7F;
+        for (char bad : std::string_view("\"*/:<>?\\|")) longOk = longOk && c != bad;
+        bool shortOk = c > 0x20 && c < 0x7F;
+        for (char bad : std::string_view("\"*+,/:;<=>?[\\]|")) shortOk = shortOk && c != bad;
+        table[static_cast<size_t>(c)] = static_cast<uint8_t>((longOk ? 1 : 0) | (shortOk ? 2 : 0));
     }
-    if (c < 0x20 || c == 0x7F) return false;
-    return std::string_view("\"*/:<>?\\|").find(static_cast<char>(c)) == std::string_view::npos;
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> kNameChars = MakeNameCharTable();
+
+}  // namespace
+
+bool IsValidNameChar(unsigned char c, bool shortNames) {
+    return (kNameChars[c] & (shortNames ? 2 : 1)) != 0;
 }
 
 std::string CleanName(std::string_view name, bool shortNames, bool keepEscapes,
@@ -181,6 +196,11 @@ std::string CleanName(std::string_view name, bool shortNames, bool keepEscapes,
     if (shortNames && dot != std::string::npos)
         for (size_t i = 0; i < dot; ++i)
             if (out[i] == '.') out[i] = '_';
+
+    // Most names need no shaping beyond this.
+    const size_t stemLength = dot == std::string::npos ? out.size() : dot;
+    if (!settings.m_bForce8 && stemLength > 0 && stemLength <= 256 && out.size() <= kMaxNameBytes)
+        return IsReservedDeviceName(out) ? std::string() : out;
 
     std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
     std::string ext = dot == std::string::npos ? std::string() : out.substr(dot);
@@ -261,9 +281,10 @@ std::string MakeName(const MyCObArray& catalogue, int dataType, std::string_view
     }
     if (ext.empty()) {
         // A generic application type gets no extension from naming.
-        if (type >= 1 && type <= 60 && type != TYPE_APP)
-            ext = "." + std::string(TypeExtension(type));
-        else if (part && part->m_nEncoding == ENC_TEXT)
+        if (type >= 1 && type <= 60 && type != TYPE_APP) {
+            ext.assign(1, '.');
+            ext.append(TypeExtension(type));
+        } else if (part && part->m_nEncoding == ENC_TEXT)
             ext = ".txt";
     }
 

@@ -347,6 +347,11 @@ TEST(NamingTest, FilingAddsDetectedExtensions) {
     binhexType.Subject("readme").Name("readme").Number(1, 1).Markers(1, 1).Type(24).Input("/in/5");
     ASSERT_TRUE(catalogue.AddPart(binhexType.Take()));
     EXPECT_EQ(catalogue.GetAt(4)->GetAt(0)->m_strFileName, "readme");
+
+    PartBuilder program;
+    program.Subject("tool").Name("tool").Number(1, 1).Markers(1, 1).Type(32).Input("/in/6");
+    ASSERT_TRUE(catalogue.AddPart(program.Take()));
+    EXPECT_EQ(catalogue.GetAt(5)->GetAt(0)->m_strFileName, "tool");
 }
 
 TEST(NamingTest, MultiPartFileGetsItsExtensionInTheFinalPass) {
