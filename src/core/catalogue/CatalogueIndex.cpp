@@ -1,0 +1,208 @@
+#include "core/catalogue/CatalogueIndex.h"
+
+#include "core/catalogue/CaseFold.h"
+#include "core/catalogue/FInfo.h"
+#include "core/catalogue/Naming.h"
+#include "core/catalogue/SortInfo.h"
+
+namespace {
+
+// An output name without everything from its last dot, as the name search
+// compares names ignoring their extensions.
+std::string UpperStemAtLastDot(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return UpperCopy(dot == std::string::npos ? std::string_view(name)
+                                              : std::string_view(name).substr(0, dot));
+}
+
+}  // namespace
+
+void CNodeSet::Add(CSortInfo* node) {
+    auto [it, inserted] = m_items.try_emplace(node->m_nSeq, node, 0);
+    ++it->second.second;
+}
+
+void CNodeSet::Remove(CSortInfo* node) {
+    auto it = m_items.find(node->m_nSeq);
+    if (it == m_items.end()) return;
+    if (--it->second.second <= 0) m_items.erase(it);
+}
+
+bool CNodeSet::Contains(const CSortInfo* node) const {
+    return m_items.count(node->m_nSeq) != 0;
+}
+
+CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
+    auto it = m_items.upper_bound(seq);
+    return it == m_items.end() ? nullptr : it->second.first;
+}
+
+void CKeyedNodes::Remove(const std::string& key, CSortInfo* node) {
+    auto it = m_map.find(key);
+    if (it == m_map.end()) return;
+    it->second.Remove(node);
+    if (it->second.Empty()) m_map.erase(it);
+}
+
+const CNodeSet* CKeyedNodes::Find(const std::string& key) const {
+    auto it = m_map.find(key);
+    return it == m_map.end() ? nullptr : &it->second;
+}
+
+void CCatalogueIndex::AddNode(CSortInfo* node) {
+    if (node->m_strSubject.empty())
+        m_noSubject.Add(node);
+    else
+        m_subjects.Add(UpperCopy(node->m_strSubject), node);
+    if (!node->m_strPartialId.empty()) m_partialIds.Add(node->m_strPartialId, node);
+    for (const std::string& name : node->m_aNames) AddName(node, name);
+    for (const auto& part : node->m_aParts) AddPart(node, part.get());
+}
+
+void CCatalogueIndex::RemoveNode(CSortInfo* node) {
+    if (node->m_strSubject.empty())
+        m_noSubject.Remove(node);
+    else
+        m_subjects.Remove(UpperCopy(node->m_strSubject), node);
+    if (!node->m_strPartialId.empty()) m_partialIds.Remove(node->m_strPartialId, node);
+    for (const std::string& name : node->m_aNames) RemoveName(node, name);
+    for (const auto& part : node->m_aParts) RemovePart(part.get());
+}
+
+void CCatalogueIndex::ChangeSubject(CSortInfo* node, const std::string& oldSubject,
+                                    const std::string& newSubject) {
+    if (oldSubject.empty())
+        m_noSubject.Remove(node);
+    else
+        m_subjects.Remove(UpperCopy(oldSubject), node);
+    if (newSubject.empty())
+        m_noSubject.Add(node);
+    else
+        m_subjects.Add(UpperCopy(newSubject), node);
+}
+
+void CCatalogueIndex::ChangePartialId(CSortInfo* node, const std::string& oldId,
+                                      const std::string& newId) {
+    if (!oldId.empty()) m_partialIds.Remove(oldId, node);
+    if (!newId.empty()) m_partialIds.Add(newId, node);
+}
+
+void CCatalogueIndex::AddName(CSortInfo* node, const std::string& name) {
+    m_names.Add(UpperCopy(name), node);
+    m_nameStems.Add(UpperStemAtLastDot(name), node);
+    m_nameExactStems.Add(StripExtension(name), node);
+}
+
+void CCatalogueIndex::RemoveName(CSortInfo* node, const std::string& name) {
+    m_names.Remove(UpperCopy(name), node);
+    m_nameStems.Remove(UpperStemAtLastDot(name), node);
+    m_nameExactStems.Remove(StripExtension(name), node);
+}
+
+void CCatalogueIndex::AddPart(CSortInfo* node, CFInfo* part) {
+    m_origNames.Add(part->m_strOrigName, node);
+    m_fileNames.Add(part->m_strFileName, node);
+    if (!part->m_strFullSubject.empty()) {
+        m_fullSubjects.Add(UpperCopy(part->m_strFullSubject), node);
+        ++node->m_nFullSubjects;
+    }
+    const std::string origStem = StripExtension(part->m_strOrigName);
+    if (!origStem.empty()) m_origStems.Add(UpperCopy(origStem), node);
+    AddRecord(node, part, part).strFileName = part->m_strFileName;
+    AddChain(node, part, part->m_pNextDup);
+}
+
+void CCatalogueIndex::RemovePart(CFInfo* part) {
+    auto it = m_places.find(part);
+    if (it == m_places.end()) return;
+    CSortInfo* node = it->second.pNode;
+    m_origNames.Remove(part->m_strOrigName, node);
+    m_fileNames.Remove(it->second.strFileName, node);
+    if (!part->m_strFullSubject.empty()) {
+        m_fullSubjects.Remove(UpperCopy(part->m_strFullSubject), node);
+        --node->m_nFullSubjects;
+    }
+    const std::string origStem = StripExtension(part->m_strOrigName);
+    if (!origStem.empty()) m_origStems.Remove(UpperCopy(origStem), node);
+    for (CFInfo* record = part; record; record = record->m_pNextDup) ForgetRecord(record);
+}
+
+void CCatalogueIndex::AddChain(CSortInfo* node, CFInfo* head, CFInfo* first) {
+    for (CFInfo* record = first; record; record = record->m_pNextDup) {
+        ForgetRecord(record);
+        AddRecord(node, head, record);
+    }
+}
+
+void CCatalogueIndex::RemoveRecord(CFInfo* record) {
+    ForgetRecord(record);
+}
+
+void CCatalogueIndex::ChangeFileName(CFInfo* part, const std::string& newName) {
+    auto it = m_places.find(part);
+    if (it == m_places.end() || it->second.pHead != part) return;
+    m_fileNames.Remove(it->second.strFileName, it->second.pNode);
+    m_fileNames.Add(newName, it->second.pNode);
+    it->second.strFileName = newName;
+}
+
+void CCatalogueIndex::ChangeInputFile(CFInfo* record, const std::string& newPath) {
+    auto it = m_places.find(record);
+    if (it == m_places.end()) return;
+    CSortInfo* node = it->second.pNode;
+    CFInfo* head = it->second.pHead;
+    const std::string fileName = it->second.strFileName;
+    ForgetRecord(record);
+    record->m_strInputFile = newPath;
+    AddRecord(node, head, record).strFileName = fileName;
+}
+
+void CCatalogueIndex::Clear() {
+    *this = CCatalogueIndex();
+}
+
+const CRecordPlace* CCatalogueIndex::Place(const CFInfo* record) const {
+    auto it = m_places.find(record);
+    return it == m_places.end() ? nullptr : &it->second;
+}
+
+const CInputRecords* CCatalogueIndex::RecordsOf(const std::string& input) const {
+    auto it = m_inputs.find(input);
+    return it == m_inputs.end() ? nullptr : &it->second;
+}
+
+CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* record) {
+    CRecordPlace& place = m_places[record];
+    place.pNode = node;
+    place.pHead = head;
+    place.llStart = record->m_llStartPos;
+    auto [input, added] = m_inputs.try_emplace(record->m_strInputFile);
+    CInputRecords& records = input->second;
+    if (added) records.strPath = record->m_strInputFile;
+    place.pInput = &records;
+    // Records mostly arrive in the order of their offsets.
+    auto hint = records.byStart.end();
+    if (!records.byStart.empty() && record->m_llStartPos < records.byStart.rbegin()->first)
+        hint = records.byStart.upper_bound(record->m_llStartPos);
+    records.byStart.emplace_hint(hint, record->m_llStartPos, record);
+    const int64_t length = record->m_llEndPos - record->m_llStartPos;
+    if (length > records.llMaxLength) records.llMaxLength = length;
+    return place;
+}
+
+void CCatalogueIndex::ForgetRecord(CFInfo* record) {
+    auto it = m_places.find(record);
+    if (it == m_places.end()) return;
+    CInputRecords* records = it->second.pInput;
+    if (records) {
+        auto [from, to] = records->byStart.equal_range(it->second.llStart);
+        for (auto r = from; r != to; ++r) {
+            if (r->second == record) {
+                records->byStart.erase(r);
+                break;
+            }
+        }
+        if (records->byStart.empty()) m_inputs.erase(records->strPath);
+    }
+    m_places.erase(it);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The catalogue's lookup indexes: which nodes carry a subject, a partial id,
+// an output name or a part with a given name or full subject, and which
+// records were read from which input file at which offset. They let a new
+// part find its node without walking all nodes; every entry keeps the
+// nodes in catalogue order, so lookups return what a walk in that order
+// would.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+class CFInfo;
+class CSortInfo;
+
+// Nodes in catalogue order, each with the number of entries it holds.
+class CNodeSet {
+  public:
+    using Items = std::map<uint64_t, std::pair<CSortInfo*, int>>;
+    void Add(CSortInfo* node);
+    void Remove(CSortInfo* node);
+    bool Contains(const CSortInfo* node) const;
+    bool Empty() const { return m_items.empty(); }
+    size_t Size() const { return m_items.size(); }
+    const Items& All() const { return m_items; }
+    // The first node created after the given sequence number, or null.
+    CSortInfo* FirstAfter(uint64_t seq) const;
+
+  private:
+    Items m_items;
+};
+
+class CKeyedNodes {
+  public:
+    void Add(const std::string& key, CSortInfo* node) { m_map[key].Add(node); }
+    void Remove(const std::string& key, CSortInfo* node);
+    const CNodeSet* Find(const std::string& key) const;
+    void Clear() { m_map.clear(); }
+
+  private:
+    std::unordered_map<std::string, CNodeSet> m_map;
+};
+
+// The records (parts and chained duplicates) read from one input file.
+struct CInputRecords {
+    std::string strPath;
+    std::multimap<int64_t, CFInfo*> byStart;
+    int64_t llMaxLength = 0;  // the longest range ever filed; bounds a search
+};
+
+// Where a record is filed, and the keys it was indexed under.
+struct CRecordPlace {
+    CSortInfo* pNode = nullptr;
+    CFInfo* pHead = nullptr;          // the node's part whose chain holds it, or itself
+    CInputRecords* pInput = nullptr;  // the records of its input file
+    int64_t llStart = 0;
+    std::string strFileName;  // for node parts: the name indexed
+};
+
+class CCatalogueIndex {
+  public:
+    void AddNode(CSortInfo* node);
+    void RemoveNode(CSortInfo* node);
+    void ChangeSubject(CSortInfo* node, const std::string& oldSubject,
+                       const std::string& newSubject);
+    void ChangePartialId(CSortInfo* node, const std::string& oldId, const std::string& newId);
+
+    void AddName(CSortInfo* node, const std::string& name);
+    void RemoveName(CSortInfo* node, const std::string& name);
+
+    // A part entering or leaving a node's array, with its duplicate chain.
+    void AddPart(CSortInfo* node, CFInfo* part);
+    void RemovePart(CFInfo* part);
+    // Records chained behind head from first on.
+    void AddChain(CSortInfo* node, CFInfo* head, CFInfo* first);
+    void RemoveRecord(CFInfo* record);
+    void ChangeFileName(CFInfo* part, const std::string& newName);
+    void ChangeInputFile(CFInfo* record, const std::string& newPath);
+    void Clear();
+
+    const CNodeSet* NodesWithSubject(const std::string& upperSubject) const {
+        return m_subjects.Find(upperSubject);
+    }
+    const CNodeSet& NodesWithoutSubject() const { return m_noSubject; }
+    const CNodeSet* NodesWithPartialId(const std::string& id) const {
+        return m_partialIds.Find(id);
+    }
+    const CNodeSet* NodesWithOrigName(const std::string& name) const {
+        return m_origNames.Find(name);
+    }
+    const CNodeSet* NodesWithFileName(const std::string& name) const {
+        return m_fileNames.Find(name);
+    }
+    const CNodeSet* NodesWithFullSubject(const std::string& upperSubject) const {
+        return m_fullSubjects.Find(upperSubject);
+    }
+    const CNodeSet* NodesWithOrigStem(const std::string& upperStem) const {
+        return m_origStems.Find(upperStem);
+    }
+    const CNodeSet* NodesListingName(const std::string& upperName) const {
+        return m_names.Find(upperName);
+    }
+    const CNodeSet* NodesListingStem(const std::string& upperStem) const {
+        return m_nameStems.Find(upperStem);
+    }
+    const CNodeSet* NodesListingExactStem(const std::string& stem) const {
+        return m_nameExactStems.Find(stem);
+    }
+    const CRecordPlace* Place(const CFInfo* record) const;
+    const CInputRecords* RecordsOf(const std::string& input) const;
+    std::unordered_map<std::string, CInputRecords>& AllInputs() { return m_inputs; }
+
+  private:
+    CRecordPlace& AddRecord(CSortInfo* node, CFInfo* head, CFInfo* record);
+    void ForgetRecord(CFInfo* record);
+
+    CKeyedNodes m_subjects;  // upper-cased node subjects
+    CNodeSet m_noSubject;
+    CKeyedNodes m_partialIds;
+    CKeyedNodes m_origNames;       // parts' first names, byte-exact
+    CKeyedNodes m_fileNames;       // parts' output names, byte-exact
+    CKeyedNodes m_fullSubjects;    // parts' full subjects, upper-cased
+    CKeyedNodes m_origStems;       // parts' first names without extension, upper-cased
+    CKeyedNodes m_names;           // output names, upper-cased
+    CKeyedNodes m_nameStems;       // output names cut at their last dot, upper-cased
+    CKeyedNodes m_nameExactStems;  // output names without extension, byte-exact
+    std::unordered_map<const CFInfo*, CRecordPlace> m_places;
+    // Entries stay where they are (node-based map) while they have records.
+    std::unordered_map<std::string, CInputRecords> m_inputs;
+};

@@ -1,0 +1,182 @@
+// The prefix decoders of type detection: each turns the start of one encoded
+// line into bytes by the byte format of its encoding, with no checks and no
+// error reports, stopping at the first byte outside the alphabet.
+
+#include <cstring>
+
+#include "core/catalogue/Encoding.h"
+#include "core/catalogue/FileTypes.h"
+#include "core/decode/Base64Text.h"
+
+namespace {
+
+constexpr uint8_t kInvalid = 127;
+
+using ValueTable = std::array<uint8_t, 256>;
+
+constexpr ValueTable MakeUUValues() {
+    ValueTable t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<size_t>(c)] =
+            c >= 0x20 && c <= 0x7F ? static_cast<uint8_t>((c - 0x20) & 63) : kInvalid;
+    return t;
+}
+
+constexpr ValueTable MakeAlphabetValues(std::string_view alphabet) {
+    ValueTable t{};
+    for (auto& v : t) v = kInvalid;
+    for (size_t i = 0; i < alphabet.size(); ++i)
+        t[static_cast<uint8_t>(alphabet[i])] = static_cast<uint8_t>(i);
+    return t;
+}
+
+constexpr ValueTable kUUValues = MakeUUValues();
+constexpr ValueTable kXXValues =
+    MakeAlphabetValues("+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+constexpr ValueTable kBinHexValues =
+    MakeAlphabetValues("!\"#$%&'()*+,-012345689@ABCDEFGHIJKLMNPQRSTUVXYZ[`abcdefhijklmpqr");
+
+uint8_t ValueOf(const ValueTable& table, char c) {
+    return table[static_cast<uint8_t>(c)];
+}
+
+// Collects six-bit values from text[begin, end) into bytes, most significant
+// bits first, until a byte outside the alphabet or maximum bytes.
+int SixBitRun(const char* text, int begin, int end, const ValueTable& table, uint8_t* out,
+              int maximum) {
+    unsigned acc = 0;
+    int bits = 0;
+    int count = 0;
+    for (int i = begin; i < end && count < maximum; ++i) {
+        const uint8_t v = ValueOf(table, text[i]);
+        if (v == kInvalid) break;
+        acc = ((acc << 6) | v) & 0xFFFFu;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out[count++] = static_cast<uint8_t>(acc >> bits);
+        }
+    }
+    return count;
+}
+
+// UU and XX: the length character announces the byte count; a value outside
+// the alphabet or above 45 gives nothing.
+int DecodeCountedLine(const char* line, int length, const ValueTable& table, uint8_t* out,
+                      int maximum) {
+    if (length < 1) return 0;
+    const uint8_t announced = ValueOf(table, line[0]);
+    if (announced == kInvalid || announced > 45) return 0;
+    const int characters = announced * 4 / 3;
+    const int end = 1 + characters < length ? 1 + characters : length;
+    return SixBitRun(line, 1, end, table, out, maximum);
+}
+
+int DecodeBase64Prefix(const char* line, int length, uint8_t* out, int maximum) {
+    unsigned acc = 0;
+    int bits = 0;
+    int count = 0;
+    for (int i = 0; i < length && count < maximum; ++i) {
+        const uint8_t v = kBase64Values[static_cast<uint8_t>(line[i])];
+        if (v >= 64) break;
+        acc = ((acc << 6) | v) & 0xFFFFu;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out[count++] = static_cast<uint8_t>(acc >> bits);
+        }
+    }
+    return count;
+}
+
+// BinHex: six-bit groups, then the run-length layer (0x90 n repeats the byte
+// before it, 0x90 0 is a literal 0x90). The stream's opening colon is skipped.
+int DecodeBinHexPrefix(const char* line, int length, uint8_t* out, int maximum) {
+    int begin = length > 0 && line[0] == ':' ? 1 : 0;
+    uint8_t raw[64];
+    const int rawCount =
+        SixBitRun(line, begin, length, kBinHexValues, raw, static_cast<int>(sizeof raw));
+    int count = 0;
+    uint8_t last = 0;
+    bool marker = false;
+    for (int i = 0; i < rawCount && count < maximum; ++i) {
+        const uint8_t b = raw[i];
+        if (marker) {
+            marker = false;
+            if (b == 0) {
+                out[count++] = 0x90;
+                last = 0x90;
+            } else {
+                for (int r = 1; r < b && count < maximum; ++r) out[count++] = last;
+            }
+        } else if (b == 0x90) {
+            marker = true;
+        } else {
+            out[count++] = b;
+            last = b;
+        }
+    }
+    return count;
+}
+
+int DecodeYencPrefix(const char* line, int length, uint8_t* out, int maximum) {
+    int count = 0;
+    for (int i = 0; i < length && count < maximum; ++i) {
+        char c = line[i];
+        if (c == '\0' || c == '\r' || c == '\n') break;
+        int value = static_cast<uint8_t>(c);
+        if (c == '=') {
+            if (i + 1 >= length) break;
+            c = line[++i];
+            if (c == '\0' || c == '\r' || c == '\n') break;
+            value = static_cast<uint8_t>(c) - 64;
+        }
+        out[count++] = static_cast<uint8_t>(value - 42);
+    }
+    return count;
+}
+
+// BNews: 41 characters from 0x20 up are the base-224 digits of 40 bytes,
+// least significant first; the bytes come out little-endian.
+int DecodeBNewsPrefix(const char* line, int length, uint8_t* out, int maximum) {
+    constexpr int kGroup = 41;
+    if (length < kGroup) return 0;
+    for (int i = 0; i < kGroup; ++i)
+        if (static_cast<uint8_t>(line[i]) < 0x20) return 0;
+    uint8_t value[40] = {};
+    for (int i = kGroup - 1; i >= 0; --i) {
+        unsigned carry = static_cast<uint8_t>(line[i]) - 32u;
+        for (uint8_t& byte : value) {
+            const unsigned product = byte * 224u + carry;
+            byte = static_cast<uint8_t>(product);
+            carry = product >> 8;
+        }
+    }
+    const int count = maximum < 40 ? maximum : 40;
+    std::memcpy(out, value, static_cast<size_t>(count));
+    return count;
+}
+
+}  // namespace
+
+int DecodeLinePrefix(const char* line, int length, int encoding, uint8_t* out, int maximum) {
+    if (!line || !out || maximum <= 0) return 0;
+    if (length < 0) length = static_cast<int>(std::strlen(line));
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+    switch (encoding) {
+        case ENC_UU:
+            return DecodeCountedLine(line, length, kUUValues, out, maximum);
+        case ENC_XX:
+            return DecodeCountedLine(line, length, kXXValues, out, maximum);
+        case ENC_BASE64:
+            return DecodeBase64Prefix(line, length, out, maximum);
+        case ENC_BINHEX:
+            return DecodeBinHexPrefix(line, length, out, maximum);
+        case ENC_YENC:
+            return DecodeYencPrefix(line, length, out, maximum);
+        case ENC_BNEWS:
+            return DecodeBNewsPrefix(line, length, out, maximum);
+        default:
+            return 0;
+    }
+}
