@@ -47,21 +47,31 @@ const CAnsiColour& NearestAnsiColour(uint32_t rgb) {
     return *best;
 }
 
+// Converts text into out; true when its last mark leaves a colour that is
+// not the terminal's own, false when it goes back to it, unchanged when the
+// text has no mark.
+bool AppendConverted(std::string& out, std::string_view text, bool ansi, bool coloured) {
+    ForEachColourPiece(
+        text, [&](std::string_view piece) { AppendDefused(out, piece); },
+        [&](uint32_t rgb) {
+            const CAnsiColour& colour = NearestAnsiColour(rgb);
+            coloured = &colour != &kAnsiColours[0];
+            if (ansi) out.append(colour.code);
+        });
+    return coloured;
+}
+
 }  // namespace
 
 std::string ColourMarksToAnsi(std::string_view text, bool ansi) {
     std::string out;
     out.reserve(text.size() + 16);
-    ForEachColourPiece(
-        text, [&](std::string_view piece) { AppendDefused(out, piece); },
-        [&](uint32_t rgb) {
-            if (ansi) out.append(NearestAnsiColour(rgb).code);
-        });
+    AppendConverted(out, text, ansi, false);
     return out;
 }
 
 CHeadlessHost::~CHeadlessHost() {
-    if (m_pLog && m_bColoured) {
+    if (m_pLog && m_bAnsi && m_bColoured) {
         m_pLog->write(kAnsiReset.data(), static_cast<std::streamsize>(kAnsiReset.size()));
         m_pLog->flush();
     }
@@ -71,12 +81,10 @@ void CHeadlessHost::AppendLog(std::string_view text) {
     m_strLog.erase(0, LogTrimLength(m_strLog, text.size(), kKeptLogLimit));
     m_strLog.append(text);
     if (!m_pLog) return;
-    const std::string shown = ColourMarksToAnsi(text, m_bAnsi);
+    std::string shown;
+    shown.reserve(text.size() + 16);
+    m_bColoured = AppendConverted(shown, text, m_bAnsi, m_bColoured);
     m_pLog->write(shown.data(), static_cast<std::streamsize>(shown.size()));
-    if (m_bAnsi)
-        ForEachColourPiece(
-            text, [](std::string_view) {},
-            [this](uint32_t rgb) { m_bColoured = &NearestAnsiColour(rgb) != &kAnsiColours[0]; });
 }
 
 bool CHeadlessHost::PumpMessages() {

@@ -55,7 +55,7 @@ class CHeadlessHost : public IHost {
   private:
     std::ostream* m_pLog;
     bool m_bAnsi;
-    // The last colour written to the terminal was not its own.
+    // The last colour mark written left a colour other than the terminal's own.
     bool m_bColoured = false;
     std::string m_strLog;
     std::string m_strStatus;
