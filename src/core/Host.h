@@ -3,6 +3,9 @@
 // progress, the message pump, the abort flag and the batch and busy flags.
 // The window implements it with Qt; HeadlessHost serves batch runs and tests.
 
+#include <chrono>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,8 +23,20 @@ class IHost {
     virtual bool PumpMessages() = 0;
     // Adds an output name to the live output list when not listed yet.
     virtual void AddLiveOutput(std::string_view name) { (void)name; }
-    // Warning beep (out of memory, refused commands).
+    // Warning beep (out of memory, refused commands, decoding errors).
     virtual void Beep() {}
+    // Shows a file error with OK and Cancel; true for OK. Without a window
+    // there is nobody to ask, and going on is the answer.
+    virtual bool AskFileErrorOkCancel(std::string_view text) {
+        (void)text;
+        return true;
+    }
+    // Whole seconds of a steady clock (the spacing of decoding-error beeps).
+    virtual int64_t NowSeconds() const {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 
     bool IsAborted() const { return m_bAbort; }
     void SetAbort(bool abort) { m_bAbort = abort; }
@@ -29,8 +44,14 @@ class IHost {
     void SetBatch(bool batch) { m_bBatch = batch; }
     bool IsBusy() const { return m_bBusy; }
     void SetBusy(bool busy) { m_bBusy = busy; }
+    // When the decoding-error beep last sounded, in NowSeconds; one value
+    // for the whole run.
+    int64_t LastDecodeErrorBeep() const { return m_llLastDecodeErrorBeep; }
+    void SetLastDecodeErrorBeep(int64_t seconds) { m_llLastDecodeErrorBeep = seconds; }
 
   private:
+    // Never beeped yet: the first decoding error beeps.
+    int64_t m_llLastDecodeErrorBeep = std::numeric_limits<int64_t>::min();
     bool m_bAbort = false;
     bool m_bBatch = false;
     bool m_bBusy = false;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/Host.h"
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
@@ -48,9 +49,7 @@ int CScanner::Run(CScanRange* range) {
         Finish(range);
     } catch (const CFileException& e) {
         // A read error ends the run: what was filed stays filed.
-        if (m_pHost)
-            m_pHost->AppendLog(std::string("File error: ") + e.what() + ": " + e.m_strFileName +
-                               "\r\n");
+        ReportFileError(m_pHost, e);
         m_pRecord.reset();
         if (range) {
             range->llResumeOffset = m_llOffset;
@@ -82,8 +81,7 @@ bool CScanner::Start(CScanRange* range) {
         m_llOffset = range->llResumeOffset;
         if (range->nResumeLine != 0) m_nLine = range->nResumeLine - 1;
     }
-    if (m_pHost && m_pHost->HasLog())
-        m_pHost->AppendLog(FormatString(resume ? 332 : 331, m_strPath));
+    LogMessage1(m_pHost, resume ? 332 : 331, m_strPath);
     return true;
 }
 
