@@ -1,0 +1,236 @@
+#include "app/CommandLine.h"
+
+#include <utility>
+
+#include "core/scan/HeaderLine.h"
+
+namespace {
+
+// White space as the C library's isspace sees it in the "C" locale; bytes
+// above 0x7F are never white space, whatever the locale.
+bool IsCommandSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool StartsSwitch(std::string_view rest) {
+    return rest.starts_with('/') || rest.starts_with("--");
+}
+
+// Reads a value from pos: a quoted run without its quotes, or the text up to
+// the next white space. Returns where the next token may start.
+size_t ReadValue(std::string_view text, size_t pos, std::string& value) {
+    if (pos < text.size() && text[pos] == '"') {
+        const size_t close = text.find('"', pos + 1);
+        if (close == std::string_view::npos) {
+            value = text.substr(pos + 1);
+            return text.size();
+        }
+        value = text.substr(pos + 1, close - pos - 1);
+        return close + 1;
+    }
+    size_t end = pos;
+    while (end < text.size() && !IsCommandSpace(text[end])) ++end;
+    value = text.substr(pos, end - pos);
+    return end;
+}
+
+enum class ESwitch { OutDir, Extract, Uninstall, ReadClipboard, Silent, Help, Version, None };
+
+struct CSwitchName {
+    std::string_view m_strName;
+    ESwitch m_eSwitch;
+};
+
+// The Windows spellings, matched without regard to case. "/Silent" counts as
+// a switch so that it is never taken for a path.
+constexpr CSwitchName kSlashSwitches[] = {
+    {"/outdir=", ESwitch::OutDir},      {"/extract", ESwitch::Extract},
+    {"/uninstall", ESwitch::Uninstall}, {"/readclipboard", ESwitch::ReadClipboard},
+    {"/silent", ESwitch::Silent},
+};
+
+// The Unix spellings, matched exactly as Unix options are.
+constexpr CSwitchName kDashSwitches[] = {
+    {"--outdir=", ESwitch::OutDir},      {"--extract", ESwitch::Extract},
+    {"--uninstall", ESwitch::Uninstall}, {"--readclipboard", ESwitch::ReadClipboard},
+    {"--silent", ESwitch::Silent},       {"--help", ESwitch::Help},
+    {"--version", ESwitch::Version},
+};
+
+ESwitch FindSlashSwitch(std::string_view name) {
+    for (const CSwitchName& entry : kSlashSwitches)
+        if (name.size() == entry.m_strName.size() && StartsWithNoCase(name, entry.m_strName))
+            return entry.m_eSwitch;
+    return ESwitch::None;
+}
+
+ESwitch FindDashSwitch(std::string_view name) {
+    for (const CSwitchName& entry : kDashSwitches)
+        if (name == entry.m_strName) return entry.m_eSwitch;
+    return ESwitch::None;
+}
+
+// The message for a "--" token that is not in the table.
+std::string DashUsageError(std::string_view name) {
+    const bool bHasEquals = name.ends_with('=');
+    const std::string_view bare = bHasEquals ? name.substr(0, name.size() - 1) : name;
+    const std::string quoted = "'" + std::string(bare) + "'";
+    if (!bHasEquals && FindDashSwitch(std::string(name) + "=") == ESwitch::OutDir)
+        return "option " + quoted + " needs a folder: " + std::string(bare) + "=DIR";
+    if (bHasEquals && FindDashSwitch(bare) != ESwitch::None)
+        return "option " + quoted + " takes no value";
+    return "unknown option " + quoted;
+}
+
+void AddStep(CCommandLine& result, ECommandStep step, std::string value) {
+    if (step == ECommandStep::FileSpec) result.m_fileSpecs.push_back(value);
+    result.m_steps.push_back({step, std::move(value)});
+}
+
+void ApplySwitch(CCommandLine& result, ESwitch which, const std::string& value) {
+    switch (which) {
+        case ESwitch::OutDir:
+            result.m_strOutDir = value;
+            AddStep(result, ECommandStep::OutDir, value);
+            break;
+        case ESwitch::Extract:
+            result.m_bExtract = true;
+            break;
+        case ESwitch::Uninstall:
+            result.m_bUninstall = true;
+            break;
+        case ESwitch::ReadClipboard:
+            result.m_bReadClipboard = true;
+            AddStep(result, ECommandStep::ReadClipboard, {});
+            break;
+        case ESwitch::Silent:
+            result.m_bSilent = true;
+            break;
+        case ESwitch::Help:
+            result.m_bHelp = true;
+            break;
+        case ESwitch::Version:
+            result.m_bVersion = true;
+            break;
+        case ESwitch::None:
+            break;
+    }
+}
+
+}  // namespace
+
+std::vector<CCommandToken> TokenizeCommandLine(std::string_view text) {
+    std::vector<CCommandToken> tokens;
+    size_t pos = 0;
+    for (;;) {
+        while (pos < text.size() && IsCommandSpace(text[pos])) ++pos;
+        if (pos == text.size()) break;
+        CCommandToken token;
+        if (StartsSwitch(text.substr(pos))) {
+            token.m_bSwitch = true;
+            size_t end = pos;
+            while (end < text.size() && text[end] != '=' && text[end] != '"' &&
+                   !IsCommandSpace(text[end]))
+                ++end;
+            if (end < text.size() && text[end] == '"') {
+                // A quote inside a switch name: the rest of the line is lost.
+                token.m_strName = text.substr(pos, end - pos);
+                tokens.push_back(std::move(token));
+                break;
+            }
+            if (end == text.size() || text[end] != '=') {
+                token.m_strName = text.substr(pos, end - pos);
+                tokens.push_back(std::move(token));
+                pos = end == text.size() ? end : end + 1;
+                continue;
+            }
+            token.m_strName = text.substr(pos, end + 1 - pos);
+            pos = end + 1;
+        }
+        pos = ReadValue(text, pos, token.m_strValue);
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+CCommandToken TokenFromArgument(std::string_view argument) {
+    CCommandToken token;
+    if (!StartsSwitch(argument)) {
+        token.m_strValue = argument;
+        return token;
+    }
+    token.m_bSwitch = true;
+    const size_t equals = argument.find('=');
+    const size_t nameLength = equals == std::string_view::npos ? argument.size() : equals + 1;
+    token.m_strName = argument.substr(0, nameLength);
+    token.m_strValue = argument.substr(nameLength);
+    return token;
+}
+
+CCommandLine InterpretCommandTokens(std::span<const CCommandToken> tokens, std::string text) {
+    CCommandLine result;
+    result.m_strText = std::move(text);
+    for (const CCommandToken& token : tokens) {
+        if (!token.m_bSwitch) {
+            AddStep(result, ECommandStep::FileSpec, token.m_strValue);
+            continue;
+        }
+        if (token.m_strName.starts_with("--")) {
+            const ESwitch which = FindDashSwitch(token.m_strName);
+            if (which == ESwitch::None) {
+                result.m_strUsageError = DashUsageError(token.m_strName);
+                break;
+            }
+            ApplySwitch(result, which, token.m_strValue);
+            continue;
+        }
+        const ESwitch which = FindSlashSwitch(token.m_strName);
+        if (which == ESwitch::None)
+            AddStep(result, ECommandStep::FileSpec, token.AsFileSpec());
+        else
+            ApplySwitch(result, which, token.m_strValue);
+    }
+    return result;
+}
+
+CCommandLine ParseCommandLine(std::string_view text) {
+    const std::vector<CCommandToken> tokens = TokenizeCommandLine(text);
+    return InterpretCommandTokens(tokens, std::string(text));
+}
+
+CCommandLine ParseCommandArguments(std::span<const std::string> arguments) {
+    std::vector<CCommandToken> tokens;
+    tokens.reserve(arguments.size());
+    std::string text;
+    for (const std::string& argument : arguments) {
+        tokens.push_back(TokenFromArgument(argument));
+        if (!text.empty()) text += ' ';
+        text += argument;
+    }
+    return InterpretCommandTokens(tokens, std::move(text));
+}
+
+CCommandLine ParseCommandArguments(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc && argv; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+    return ParseCommandArguments(arguments);
+}
+
+std::string_view CommandLineUsage() {
+    return "Usage: qdx32win [OPTION]... [FILE]...\n"
+           "Finds UUencode, XXencode, Base64, quoted-printable, yEnc, BinHex and other\n"
+           "encoded files in mail, news and text files and decodes them.\n"
+           "\n"
+           "  --outdir=DIR      decode into DIR; \"*\" puts each file beside its input\n"
+           "  --extract         decode every output file without a window, then exit\n"
+           "  --readclipboard   read the text on the clipboard as an input\n"
+           "  --uninstall       remove the file associations and the settings, then exit\n"
+           "  --silent          no message box at the end of --uninstall\n"
+           "  --help            show this help and exit\n"
+           "  --version         show the version and exit\n"
+           "\n"
+           "The forms /outdir=DIR, /extract, /uninstall, /readclipboard and /Silent are\n"
+           "accepted in any letter case. A FILE may hold \"*\" and \"?\" in its last part.\n"
+           "Exit status: 0 when every output was written, 1 when any failed, 2 for bad\n"
+           "usage.\n";
+}
