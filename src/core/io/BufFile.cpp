@@ -59,6 +59,12 @@ void CBufFile::PutChar(int byte) {
     if (m_nWriteLast + 1 >= kBlockSize) WritePending();
 }
 
+void CBufFile::PutBytes(const void* data, unsigned count) {
+    if (!IsOpen()) throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
+    CountBytes(static_cast<const uint8_t*>(data), count);
+    Write(data, count);
+}
+
 void CBufFile::Flush() {
     WritePending();
     CFile::Flush();

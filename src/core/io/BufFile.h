@@ -53,6 +53,10 @@ class CBufFile : public CFile {
     int GetChar();
     void UngetChar(int byte);
     void PutChar(int byte);
+    // Writes a block of bytes exactly as that many PutChar calls would: the
+    // bytes are counted as binary or text. Decoders write a decoded line at
+    // once through this; plain Write leaves the counters alone.
+    void PutBytes(const void* data, unsigned count);
 
     bool ReopenReadWrite(CFileException* error = nullptr);
     void AppendTo(CBufFile& target);
