@@ -1,11 +1,14 @@
 #include "core/decode/Base64Decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/decode/DecodedBytes.h"
 #include "core/decode/SixBitTables.h"
 
 namespace {
+
+constexpr int kGroupsPerPiece = CDecodedBytes::kCapacity / 3;
 
 // Lines starting with "--" belong to the MIME structure, not to the data.
 int ClassifyDashLine(std::string_view line, std::string_view boundary) {
@@ -25,22 +28,18 @@ bool TakesGroupPlace(uint8_t c) {
 
 // Decodes the groups of s[0..n). The last character never starts a group.
 int DecodeGroups(const uint8_t* s, int n, CDecodedBytes& out) {
+    const WholeGroupKernel kernel = SixBitKernels().m_pBase64;
     int i = 0;
     while (i <= n - 2) {
-        // Whole groups of alphabet characters: the common case.
-        while (i + 4 <= n) {
-            const uint32_t a = kBase64Table[s[i]];
-            const uint32_t b = kBase64Table[s[i + 1]];
-            const uint32_t c = kBase64Table[s[i + 2]];
-            const uint32_t d = kBase64Table[s[i + 3]];
-            if ((a | b | c | d) > 63) break;
-            const uint32_t bits = (a << 18) | (b << 12) | (c << 6) | d;
-            uint8_t* p = out.Room(3);
-            p[0] = static_cast<uint8_t>(bits >> 16);
-            p[1] = static_cast<uint8_t>(bits >> 8);
-            p[2] = static_cast<uint8_t>(bits);
-            out.Advance(3);
-            i += 4;
+        // Whole groups of alphabet characters, the common case, go to the kernel.
+        for (int whole = (n - i) / 4; whole > 0;) {
+            const int piece = std::min(whole, kGroupsPerPiece);
+            uint32_t binary = 0;
+            const int done = kernel(s + i, piece, out.Room(3 * piece), binary);
+            out.Advance(3 * done, binary);
+            i += 4 * done;
+            whole -= done;
+            if (done < piece) break;
         }
         if (i > n - 2) break;
         if (!TakesGroupPlace(s[i])) {

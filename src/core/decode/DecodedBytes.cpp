@@ -12,20 +12,36 @@ unsigned SumBytes(const uint8_t* bytes, int count) {
 
 }  // namespace
 
+CDecodedBytes::CDecodedBytes(CBufFile* output) : m_pOutput(output) {
+    Acquire();
+}
+
+void CDecodedBytes::Acquire() {
+    m_pBytes = m_pOutput ? m_pOutput->PutRoom(kCapacity + kKernelSlack) : m_byOwn;
+}
+
+void CDecodedBytes::Put(uint8_t byte) {
+    if (m_nCount >= kCapacity) Spill();
+    m_pBytes[m_nCount++] = byte;
+    m_nBinary += CBufFile::IsBinaryByte(byte);
+}
+
 unsigned CDecodedBytes::Sum64() const {
-    return (m_nSpilledSum + SumBytes(m_byBytes, m_nCount)) & 63;
+    return (m_nSpilledSum + SumBytes(m_pBytes, m_nCount)) & 63;
 }
 
 void CDecodedBytes::Flush() {
-    if (m_nCount > 0 && m_pOutput) m_pOutput->PutBytes(m_byBytes, static_cast<unsigned>(m_nCount));
+    if (m_pOutput) m_pOutput->PutMade(static_cast<unsigned>(m_nCount), m_nBinary);
     m_nCount = 0;
+    m_nBinary = 0;
 }
 
-// Only lines far longer than any encoder writes fill the array; the sum of
+// Only lines far longer than any encoder writes fill the room; the sum of
 // what leaves early is kept for the checksum test at the end of the line.
 void CDecodedBytes::Spill() {
-    m_nSpilledSum += SumBytes(m_byBytes, m_nCount);
+    m_nSpilledSum += SumBytes(m_pBytes, m_nCount);
     Flush();
+    Acquire();
 }
 
 void WriteRawLine(CBufFile* output, const char* line, int length) {

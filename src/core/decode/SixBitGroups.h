@@ -3,9 +3,11 @@
 // bytes. The two encodings differ only in how a missing or invalid fourth
 // character is read.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/decode/DecodedBytes.h"
+#include "core/decode/SixBitKernels.h"
 #include "core/decode/SixBitTables.h"
 
 enum class GroupRules {
@@ -17,6 +19,9 @@ enum class GroupRules {
     XX,
 };
 
+// Groups handed to a kernel at once: their bytes fit the decoded-bytes array.
+inline constexpr int kGroupsPerPiece = CDecodedBytes::kCapacity / 3;
+
 // Decodes count bytes from the groups that start at pos in the line s of
 // length n and returns the position after the last group (which advances by
 // four even when the bytes run out inside it). Positions at n and beyond read
@@ -24,22 +29,17 @@ enum class GroupRules {
 // invalid when a character that takes part in a written byte is invalid.
 template <GroupRules kRules>
 int DecodeSixBitGroups(const uint8_t* s, int n, int pos, int count, const SixBitTable& table,
-                       CDecodedBytes& out, bool& invalid) {
-    // Whole groups of valid characters: the common case.
-    while (count >= 3 && pos + 4 <= n) {
-        const uint32_t a = table[s[pos]];
-        const uint32_t b = table[s[pos + 1]];
-        const uint32_t c = table[s[pos + 2]];
-        const uint32_t d = table[s[pos + 3]];
-        if ((a | b | c | d) > 63) break;
-        const uint32_t bits = (a << 18) | (b << 12) | (c << 6) | d;
-        uint8_t* p = out.Room(3);
-        p[0] = static_cast<uint8_t>(bits >> 16);
-        p[1] = static_cast<uint8_t>(bits >> 8);
-        p[2] = static_cast<uint8_t>(bits);
-        out.Advance(3);
-        count -= 3;
-        pos += 4;
+                       WholeGroupKernel kernel, CDecodedBytes& out, bool& invalid) {
+    // Whole groups of valid characters, the common case, go to the kernel.
+    for (int whole = std::min(count / 3, (n - pos) / 4); whole > 0;) {
+        const int piece = std::min(whole, kGroupsPerPiece);
+        uint32_t binary = 0;
+        const int done = kernel(s + pos, piece, out.Room(3 * piece), binary);
+        out.Advance(3 * done, binary);
+        pos += 4 * done;
+        count -= 3 * done;
+        whole -= done;
+        if (done < piece) break;
     }
     auto valueAt = [&](int i) -> uint32_t { return i < n ? table[s[i]] : kInvalidSixBit; };
     // The rest, byte by byte, with the invalid marker taking part in the

@@ -72,8 +72,8 @@ int DecodeUULine(char* line, CBufFile* output, int previousLength, bool raw) {
     }
 
     CDecodedBytes out(output);
-    const int afterGroups =
-        DecodeSixBitGroups<GroupRules::UU>(s, n, 1, bytes, kUUTable, out, invalid);
+    const int afterGroups = DecodeSixBitGroups<GroupRules::UU>(s, n, 1, bytes, kUUTable,
+                                                               SixBitKernels().m_pUU, out, invalid);
 
     // A character after the data may be a checksum: the sum of the data
     // characters or of the bytes, or (from encoders that write one in lower

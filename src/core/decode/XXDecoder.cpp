@@ -39,8 +39,8 @@ int DecodeXXLine(char* line, CBufFile* output, bool raw) {
     int excess = (n > ((dataLength + 3) & ~3) + 1 && bytes == kFullLineBytes) ? 1 : 0;
 
     CDecodedBytes out(output);
-    const int afterGroups =
-        DecodeSixBitGroups<GroupRules::XX>(s, n, 1, bytes, kXXTable, out, invalid);
+    const int afterGroups = DecodeSixBitGroups<GroupRules::XX>(s, n, 1, bytes, kXXTable,
+                                                               SixBitKernels().m_pXX, out, invalid);
 
     // A checksum is the sum of all characters but the last or of the bytes;
     // it takes away one count of excess on any line.

@@ -57,6 +57,15 @@ class CBufFile : public CFile {
     // bytes are counted as binary or text. Decoders write a decoded line at
     // once through this; plain Write leaves the counters alone.
     void PutBytes(const void* data, unsigned count);
+    // For producers that make their bytes in place (the line decoders, whose
+    // vector stores would stall a copy that reads them straight back): room
+    // for count bytes (at most kWriteBufSize) at the end of the write buffer,
+    // then the bytes actually made there, of which binaryCount are binary.
+    // They are counted exactly as PutChar would count them. Room beyond the
+    // bytes made may be scribbled on; nothing else may be written between the
+    // two calls.
+    uint8_t* PutRoom(unsigned count);
+    void PutMade(unsigned count, unsigned binaryCount);
 
     bool ReopenReadWrite(CFileException* error = nullptr);
     void AppendTo(CBufFile& target);

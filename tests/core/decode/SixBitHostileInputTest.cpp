@@ -1,5 +1,5 @@
 // Lines from strangers: random bytes and mangled encoder output through every
-// decoder. Each line sits in a heap block of exactly its size, so a read or
+// decoder, with every kernel set. Each line sits in a heap block of exactly its size, so a read or
 // write past its terminating zero is caught by AddressSanitizer; the results
 // must stay inside each decoder's set of results, the bytes written inside
 // what the line can carry, and a dry run must agree with a real one.
@@ -10,11 +10,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/catalogue/Encoding.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/DecodeTestSupport.h"
 #include "core/decode/SixBitDecoders.h"
+#include "core/decode/SixBitKernels.h"
 #include "core/decode/UUDecoder.h"
 
 namespace {
@@ -64,11 +66,20 @@ class CLineMaker {
         return alphabet[pick % 64];
     }
 
+    std::string Bytes(int count) {
+        std::string bytes(static_cast<size_t>(count), '\0');
+        for (char& b : bytes) b = static_cast<char>(m_random());
+        return bytes;
+    }
+
     std::string Encoded(const CSixBitDecoder& decoder) {
+        // BNews packing is slow to compute: a few full lines made once.
+        if (decoder.m_nEncoding == ENC_BNEWS && m_bnewsLines.empty())
+            for (int i = 0; i < 8; ++i) m_bnewsLines.push_back(EncodeBNews(Bytes(240)));
         std::string line;
         const int lines = 1 + Below(3);  // joined lines now and then
         for (int i = 0; i < lines; ++i) {
-            const std::string bytes = RandomBytes(Below(3) ? 45 : Below(64), m_random());
+            const std::string bytes = Bytes(Below(3) ? 45 : Below(64));
             switch (decoder.m_nEncoding) {
                 case ENC_UU:
                     line += EncodeUULine(bytes);
@@ -80,7 +91,7 @@ class CLineMaker {
                     line += EncodeBase64(bytes);
                     break;
                 default:
-                    line += EncodeBNews(RandomBytes(240, m_random()));
+                    line += m_bnewsLines[static_cast<size_t>(Below(8))];
                     break;
             }
         }
@@ -114,6 +125,7 @@ class CLineMaker {
     }
 
     std::mt19937 m_random;
+    std::vector<std::string> m_bnewsLines;
 };
 
 // A heap block holding exactly the line and its terminating zero.
@@ -144,62 +156,105 @@ int64_t MostBytes(const CSixBitDecoder& decoder, size_t n, bool raw) {
     return static_cast<int64_t>(n + 64);
 }
 
-constexpr int kLinesPerDecoder = 20000;
+constexpr int kLinesPerDecoder = 12000;
 
+// What one pass of strange lines through a decoder left behind.
+struct HostileRun {
+    std::vector<int> results;
+    std::vector<std::string> linesAfter;
+    std::string output;
+};
+
+// Decodes the same strange lines (made from the same seed) with the kernels
+// in use, checking what must hold on every line.
+HostileRun DecodeStrangeLines(const CSixBitDecoder& decoder) {
+    HostileRun run;
+    CLineMaker maker(static_cast<uint32_t>(decoder.m_nEncoding) * 7919u);
+    CCapturedOutput out;
+    CBufFile* file = out.File();
+    BNewsState bnews;
+    ResetBNewsState(bnews);
+    int previousLength = 0;
+    for (int i = 0; i < kLinesPerDecoder; ++i) {
+        std::string text = maker.Make(decoder);
+        if (!decoder.m_bTakesLineFeed && !text.empty() && text.back() == '\n') text.pop_back();
+        if (decoder.m_nEncoding == ENC_BNEWS && maker.Below(20) == 0)
+            bnews.m_nExpected = maker.Below(3) == 0 ? -maker.Below(100) : maker.Below(100000);
+        auto line = ExactCopy(text);
+        CSixBitLine call;
+        call.m_pLine = line.get();
+        call.m_pOutput = file;
+        call.m_bRaw = maker.Below(10) == 0;
+        call.m_nPreviousLength = maker.Below(2) ? previousLength : maker.Below(600);
+        call.m_strBoundary = maker.Below(2) ? "b" : "";
+        call.m_pBNews = &bnews;
+
+        const int64_t before = file->GetPosition64();
+        const uint32_t countedBefore = file->BinaryBytes() + file->TextBytes();
+        const int result = decoder.m_pDecodeLine(call);
+        const int64_t written = file->GetPosition64() - before;
+        const uint32_t counted = file->BinaryBytes() + file->TextBytes() - countedBefore;
+        run.results.push_back(result);
+
+        EXPECT_TRUE(IsKnownResult(decoder, result)) << result << " for " << Hex(text);
+        EXPECT_LE(written, MostBytes(decoder, text.size(), call.m_bRaw));
+        // Decoded bytes are counted; raw copies are not.
+        EXPECT_EQ(counted, call.m_bRaw ? 0 : static_cast<uint32_t>(written));
+        if (call.m_bRaw) {
+            EXPECT_LE(result, 0);
+        }
+        const std::string after(line.get());
+        if (decoder.m_nEncoding == ENC_UU && !call.m_bRaw) {
+            if (after == text) {
+                // No repair was made, so a dry run must agree.
+                auto again = ExactCopy(text);
+                EXPECT_EQ(DecodeUULine(again.get(), nullptr, call.m_nPreviousLength, false), result)
+                    << Hex(text);
+            } else {
+                EXPECT_EQ(after.size() + 1, text.size()) << Hex(text);
+                EXPECT_TRUE(result & (LINE_DOT_REPAIRED | LINE_JOINED));
+            }
+        } else {
+            EXPECT_EQ(after, text);
+        }
+        EXPECT_GE(bnews.m_nCollected, 0);
+        EXPECT_LT(bnews.m_nCollected, BNewsState::kGroupChars);
+        run.linesAfter.push_back(after);
+        previousLength = static_cast<int>(text.size());
+        if (::testing::Test::HasFailure()) break;
+    }
+    run.output = out.Take();
+    return run;
+}
+
+// Puts the fastest kernels back when the test ends.
+struct KernelChoiceGuard {
+    ~KernelChoiceGuard() { ForceSixBitKernels("auto"); }
+};
+
+// Every decoder over the same strange lines with every kernel set: the
+// checks above hold, and every result code, every byte written and every
+// line left behind equal those of the scalar kernels.
 TEST(SixBitHostileInputTest, NoDecoderStraysOnStrangeLines) {
+    KernelChoiceGuard guard;
     for (const CSixBitDecoder& decoder : SixBitDecoders()) {
         SCOPED_TRACE(std::string(decoder.m_strName));
-        CLineMaker maker(static_cast<uint32_t>(decoder.m_nEncoding) * 7919u);
-        CCapturedOutput out;
-        CBufFile* file = out.File();
-        BNewsState bnews;
-        ResetBNewsState(bnews);
-        int previousLength = 0;
-        for (int i = 0; i < kLinesPerDecoder; ++i) {
-            std::string text = maker.Make(decoder);
-            if (!decoder.m_bTakesLineFeed && !text.empty() && text.back() == '\n') text.pop_back();
-            if (decoder.m_nEncoding == ENC_BNEWS && maker.Below(20) == 0)
-                bnews.m_nExpected = maker.Below(3) == 0 ? -maker.Below(100) : maker.Below(100000);
-            auto line = ExactCopy(text);
-            CSixBitLine call;
-            call.m_pLine = line.get();
-            call.m_pOutput = file;
-            call.m_bRaw = maker.Below(10) == 0;
-            call.m_nPreviousLength = maker.Below(2) ? previousLength : maker.Below(600);
-            call.m_strBoundary = maker.Below(2) ? "b" : "";
-            call.m_pBNews = &bnews;
-
-            const int64_t before = file->GetPosition64();
-            const uint32_t countedBefore = file->BinaryBytes() + file->TextBytes();
-            const int result = decoder.m_pDecodeLine(call);
-            const int64_t written = file->GetPosition64() - before;
-            const uint32_t counted = file->BinaryBytes() + file->TextBytes() - countedBefore;
-
-            ASSERT_TRUE(IsKnownResult(decoder, result)) << result << " for " << Hex(text);
-            ASSERT_LE(written, MostBytes(decoder, text.size(), call.m_bRaw));
-            // Decoded bytes are counted; raw copies are not.
-            ASSERT_EQ(counted, call.m_bRaw ? 0 : static_cast<uint32_t>(written));
-            if (call.m_bRaw) {
-                ASSERT_LE(result, 0);
+        ASSERT_TRUE(ForceSixBitKernels("scalar"));
+        const HostileRun scalar = DecodeStrangeLines(decoder);
+        ASSERT_FALSE(HasFailure());
+        for (std::string_view name : AvailableSixBitKernels()) {
+            if (name == "scalar") continue;
+            SCOPED_TRACE(std::string(name));
+            ASSERT_TRUE(ForceSixBitKernels(name));
+            const HostileRun fast = DecodeStrangeLines(decoder);
+            ASSERT_FALSE(HasFailure());
+            ASSERT_EQ(fast.results.size(), scalar.results.size());
+            for (size_t i = 0; i < scalar.results.size(); ++i) {
+                ASSERT_EQ(fast.results[i], scalar.results[i]) << "line " << i;
+                ASSERT_EQ(fast.linesAfter[i], scalar.linesAfter[i]) << "line " << i;
             }
-            const std::string after(line.get());
-            if (decoder.m_nEncoding == ENC_UU && !call.m_bRaw) {
-                if (after == text) {
-                    // No repair was made, so a dry run must agree.
-                    auto again = ExactCopy(text);
-                    ASSERT_EQ(DecodeUULine(again.get(), nullptr, call.m_nPreviousLength, false),
-                              result)
-                        << Hex(text);
-                } else {
-                    ASSERT_EQ(after.size() + 1, text.size()) << Hex(text);
-                    ASSERT_TRUE(result & (LINE_DOT_REPAIRED | LINE_JOINED));
-                }
-            } else {
-                ASSERT_EQ(after, text);
-            }
-            ASSERT_GE(bnews.m_nCollected, 0);
-            ASSERT_LT(bnews.m_nCollected, BNewsState::kGroupChars);
-            previousLength = static_cast<int>(text.size());
+            ASSERT_EQ(fast.output.size(), scalar.output.size());
+            ASSERT_TRUE(fast.output == scalar.output);
         }
     }
 }
