@@ -1,6 +1,7 @@
 // Throughput of the six-bit line decoders on long runs of valid lines, in MB/s
 // of encoded input (line feeds included), beside memcpy of a buffer of the
-// same size. Every decoder writes into a CBufFile on /dev/null, as the
+// same size, with each kernel set the processor runs (the fastest is used
+// unless forced). Every decoder writes into a CBufFile on /dev/null, as the
 // extraction driver writes its output. The argument is the decoded size in
 // MiB: 4 keeps the run in the processor's caches, 64 does not. The x_memcpy
 // counter is the decoder's rate divided by memcpy's on the same size. Rates
@@ -12,6 +13,7 @@
 //         -DQDX_BUILD_GUI=OFF -DQDX_BUILD_BENCH=ON
 //   cmake --build build-bench -j1 --target bench_sixbit
 //   ./build-bench/bench/bench_sixbit --benchmark_repetitions=5
+//         --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -159,12 +161,15 @@ void ReportRate(benchmark::State& state, size_t runSize, double seconds, bool wi
     if (withRatio) state.counters["x_memcpy"] = mbps / MeasureMemcpy(runSize);
 }
 
+// Decodes the run once per iteration with the named kernel set.
 template <typename DecodeLines>
-void RunDecoder(benchmark::State& state, Kind kind, DecodeLines decodeLines) {
+void RunDecoder(benchmark::State& state, Kind kind, std::string_view kernels,
+                DecodeLines decodeLines) {
     const EncodedRun& run = Run(kind, static_cast<int>(state.range(0)));
     CBufFile out;
-    if (!out.Open("/dev/null", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
-        state.SkipWithError("cannot open /dev/null");
+    if (!ForceSixBitKernels(kernels) ||
+        !out.Open("/dev/null", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+        state.SkipWithError("cannot set up");
         return;
     }
     std::vector<char> block = run.block;  // writable, as the driver's buffer
@@ -173,8 +178,8 @@ void RunDecoder(benchmark::State& state, Kind kind, DecodeLines decodeLines) {
     for (auto _ : state) bad |= decodeLines(block.data(), run.starts, out);
     const double seconds = CpuSeconds() - start;
     out.Close();
+    ForceSixBitKernels("auto");
     if (bad != 0) state.SkipWithError("a valid line was reported as faulty");
-    state.SetLabel(std::string(SixBitKernels().m_strName));
     ReportRate(state, run.size, seconds, true);
 }
 
@@ -190,49 +195,66 @@ void BM_Memcpy(benchmark::State& state) {
     ReportRate(state, run.block.size(), CpuSeconds() - start, false);
 }
 
-void BM_DecodeUULine(benchmark::State& state) {
-    RunDecoder(state, Kind::UU, [](char* block, const std::vector<size_t>& starts, CBufFile& out) {
-        int bad = 0;
-        for (size_t start : starts) bad |= DecodeUULine(block + start, &out, 62, false);
-        return bad;
-    });
+int DecodeUULines(char* block, const std::vector<size_t>& starts, CBufFile& out) {
+    int bad = 0;
+    for (size_t start : starts) bad |= DecodeUULine(block + start, &out, 62, false);
+    return bad;
 }
 
-void BM_DecodeXXLine(benchmark::State& state) {
-    RunDecoder(state, Kind::XX, [](char* block, const std::vector<size_t>& starts, CBufFile& out) {
-        int bad = 0;
-        for (size_t start : starts) bad |= DecodeXXLine(block + start, &out, false);
-        return bad;
-    });
+int DecodeXXLines(char* block, const std::vector<size_t>& starts, CBufFile& out) {
+    int bad = 0;
+    for (size_t start : starts) bad |= DecodeXXLine(block + start, &out, false);
+    return bad;
 }
 
-void BM_DecodeBase64Line(benchmark::State& state) {
-    RunDecoder(state, Kind::Base64,
-               [](char* block, const std::vector<size_t>& starts, CBufFile& out) {
-                   int bad = 0;
-                   for (size_t start : starts)
-                       bad |= DecodeBase64Line(&out, block + start, "boundary", false);
-                   return bad;
-               });
+int DecodeBase64Lines(char* block, const std::vector<size_t>& starts, CBufFile& out) {
+    int bad = 0;
+    for (size_t start : starts) bad |= DecodeBase64Line(&out, block + start, "boundary", false);
+    return bad;
 }
 
-void BM_DecodeBNewsLine(benchmark::State& state) {
-    RunDecoder(state, Kind::BNews,
-               [](char* block, const std::vector<size_t>& starts, CBufFile& out) {
-                   BNewsState bnews;
-                   ResetBNewsState(bnews);
-                   bnews.m_nExpected = INT32_MAX;
-                   int bad = 0;
-                   for (size_t start : starts)
-                       bad |= DecodeBNewsLine(block + start, &out, bnews, false);
-                   return bad;
-               });
+int DecodeBNewsLines(char* block, const std::vector<size_t>& starts, CBufFile& out) {
+    BNewsState bnews;
+    ResetBNewsState(bnews);
+    bnews.m_nExpected = INT32_MAX;
+    int bad = 0;
+    for (size_t start : starts) bad |= DecodeBNewsLine(block + start, &out, bnews, false);
+    return bad;
 }
 
-BENCHMARK(BM_Memcpy)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeUULine)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeXXLine)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeBase64Line)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeBNewsLine)->Arg(4)->Unit(benchmark::kMillisecond);
+// memcpy first, then every decoder with every kernel set this processor runs
+// (BNews has no kernel), named Decoder/kernels/MiB.
+const bool g_bRegistered = [] {
+    benchmark::RegisterBenchmark("Memcpy", BM_Memcpy)
+        ->Arg(4)
+        ->Arg(64)
+        ->Unit(benchmark::kMillisecond);
+    struct Entry {
+        const char* name;
+        Kind kind;
+        int (*decode)(char*, const std::vector<size_t>&, CBufFile&);
+    };
+    const Entry entries[] = {{"DecodeUULine", Kind::UU, DecodeUULines},
+                             {"DecodeXXLine", Kind::XX, DecodeXXLines},
+                             {"DecodeBase64Line", Kind::Base64, DecodeBase64Lines}};
+    for (const Entry& entry : entries) {
+        for (std::string_view kernels : AvailableSixBitKernels()) {
+            const std::string name = std::string(entry.name) + "/" + std::string(kernels);
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [entry, kernels](benchmark::State& state) {
+                                             RunDecoder(state, entry.kind, kernels, entry.decode);
+                                         })
+                ->Arg(4)
+                ->Arg(64)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark(
+        "DecodeBNewsLine",
+        [](benchmark::State& state) { RunDecoder(state, Kind::BNews, "auto", DecodeBNewsLines); })
+        ->Arg(4)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

@@ -59,12 +59,6 @@ void CBufFile::PutChar(int byte) {
     if (m_nWriteLast + 1 >= kBlockSize) WritePending();
 }
 
-void CBufFile::PutBytes(const void* data, unsigned count) {
-    if (!IsOpen()) throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
-    CountBytes(static_cast<const uint8_t*>(data), count);
-    Write(data, count);
-}
-
 uint8_t* CBufFile::PutRoom(unsigned count) {
     if (!IsOpen()) throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
     if (m_nWriteLast + 1 + static_cast<int64_t>(count) > kWriteBufSize) WritePending();
@@ -160,62 +154,21 @@ bool CBufFile::FillReadBuffer() {
     return n > 0;
 }
 
-#if defined(__SSE2__)
-namespace {
-
-// 0xFF in the lanes of v that hold binary bytes.
-inline __m128i BinaryLanes(__m128i v) {
-    const __m128i zero = _mm_setzero_si128();
-    // High bit set: 0x80 and above.
-    const __m128i high = _mm_cmplt_epi8(v, zero);
-    // 0x01..0x06: (b - 1) is at most 5 as an unsigned byte.
-    const __m128i m = _mm_sub_epi8(v, _mm_set1_epi8(1));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(m, _mm_set1_epi8(5)), m);
-    return _mm_or_si128(high, low);
-}
-
-inline uint32_t SumLanes(__m128i tally) {
-    const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(sums) +
-                                 _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-}
-
-// Loaded at offset k (1 to 15): 0 in the first 16 - k lanes, 0xFF in the last k.
-alignas(16) constexpr uint8_t kLastLanes[32] = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-}  // namespace
-#endif
-
 void CBufFile::CountBytes(const uint8_t* p, size_t n) {
     uint32_t binary = 0;
     size_t i = 0;
 #if defined(__SSE2__)
-    // Per-byte tallies in a vector, summed before a lane can wrap. This keeps
-    // the loop free of population counts (a library call in the baseline
-    // instruction set), and the last bytes are counted by loading the last
-    // sixteen again with the lanes already counted masked off.
-    if (n >= 16) {
-        __m128i tally = _mm_setzero_si128();
-        int rounds = 0;
-        for (; i + 16 <= n; i += 16) {
-            tally = _mm_sub_epi8(
-                tally, BinaryLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
-            if (++rounds == 255) {
-                binary += SumLanes(tally);
-                tally = _mm_setzero_si128();
-                rounds = 0;
-            }
-        }
-        if (i < n) {
-            const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
-            const __m128i keep =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastLanes + (n - i)));
-            tally = _mm_sub_epi8(tally, _mm_and_si128(BinaryLanes(last), keep));
-            i = n;
-        }
-        binary += SumLanes(tally);
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i five = _mm_set1_epi8(5);
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // High bit set: 0x80 and above.
+        unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        // 0x01..0x06: (b - 1) is at most 5 as an unsigned byte.
+        __m128i m = _mm_sub_epi8(v, one);
+        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(m, five), m);
+        unsigned lowMask = static_cast<unsigned>(_mm_movemask_epi8(low));
+        binary += static_cast<uint32_t>(__builtin_popcount(high | lowMask));
     }
 #endif
     for (; i < n; ++i) binary += IsBinaryByte(p[i]) ? 1 : 0;

@@ -53,17 +53,13 @@ class CBufFile : public CFile {
     int GetChar();
     void UngetChar(int byte);
     void PutChar(int byte);
-    // Writes a block of bytes exactly as that many PutChar calls would: the
-    // bytes are counted as binary or text. Decoders write a decoded line at
-    // once through this; plain Write leaves the counters alone.
-    void PutBytes(const void* data, unsigned count);
-    // For producers that make their bytes in place (the line decoders, whose
-    // vector stores would stall a copy that reads them straight back): room
-    // for count bytes (at most kWriteBufSize) at the end of the write buffer,
-    // then the bytes actually made there, of which binaryCount are binary.
-    // They are counted exactly as PutChar would count them. Room beyond the
-    // bytes made may be scribbled on; nothing else may be written between the
-    // two calls.
+    // For producers that make their bytes in place (the line decoders: a
+    // copy of bytes just stored by vector code stalls, and Write would leave
+    // them uncounted): room for count bytes (at most kWriteBufSize) at the end
+    // of the write buffer, then the bytes actually made there, of which
+    // binaryCount are binary. They are counted exactly as PutChar would count
+    // them. Room beyond the bytes made may be scribbled on; nothing else may
+    // be written between the two calls.
     uint8_t* PutRoom(unsigned count);
     void PutMade(unsigned count, unsigned binaryCount);
 

@@ -193,37 +193,6 @@ TEST(BufFileTest, WritesThroughTheBufferAndFillsRanges) {
     EXPECT_THROW(f.PutChar('x'), CFileException);
 }
 
-// A block written with PutBytes lands and counts exactly as the same bytes
-// written one by one with PutChar; a plain Write is not counted.
-TEST(BufFileTest, PutBytesCountsLikePutChar) {
-    TempDir dir;
-    std::string bytes;
-    for (int i = 0; i < 100000; ++i) bytes += static_cast<char>((i * 7) % 256);
-    CBufFile one, block;
-    ASSERT_TRUE(one.Open((dir.Path() / "one").string(), CFile::modeCreate | CFile::modeWrite));
-    ASSERT_TRUE(block.Open((dir.Path() / "block").string(), CFile::modeCreate | CFile::modeWrite));
-    for (char c : bytes) one.PutChar(static_cast<uint8_t>(c));
-    for (size_t i = 0; i < bytes.size(); i += 45)
-        block.PutBytes(bytes.data() + i,
-                       static_cast<unsigned>(std::min<size_t>(45, bytes.size() - i)));
-    EXPECT_EQ(block.BinaryBytes(), one.BinaryBytes());
-    EXPECT_EQ(block.TextBytes(), one.TextBytes());
-    block.Write("raw", 3);
-    EXPECT_EQ(block.BinaryBytes() + block.TextBytes(), bytes.size());
-    one.Close();
-    block.Close();
-    EXPECT_EQ(ReadWholeFile(dir.Path() / "one"), bytes);
-    EXPECT_EQ(ReadWholeFile(dir.Path() / "block"), bytes + "raw");
-    EXPECT_THROW(block.PutBytes("x", 1), CFileException);
-
-    // One long block: the vector tallies are summed before they can wrap.
-    CBufFile whole;
-    ASSERT_TRUE(whole.Open((dir.Path() / "whole").string(), CFile::modeCreate | CFile::modeWrite));
-    whole.PutBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-    EXPECT_EQ(whole.BinaryBytes(), one.BinaryBytes());
-    EXPECT_EQ(whole.TextBytes(), one.TextBytes());
-}
-
 // Bytes made in place land and count as PutChar would, across block flushes;
 // the room past them is not written.
 TEST(BufFileTest, BytesMadeInPlaceCountLikePutChar) {
