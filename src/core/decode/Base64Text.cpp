@@ -1,22 +1,10 @@
 #include "core/decode/Base64Text.h"
 
-#include <array>
 #include <cstring>
 
-namespace {
+#include "core/decode/SixBitTables.h"
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-constexpr std::array<uint8_t, 256> MakeValues() {
-    std::array<uint8_t, 256> t{};
-    for (auto& v : t) v = 127;
-    for (int i = 0; i < 64; ++i) t[static_cast<uint8_t>(kAlphabet[i])] = static_cast<uint8_t>(i);
-    return t;
-}
-
-}  // namespace
-
-const std::array<uint8_t, 256> kBase64Values = MakeValues();
+const std::array<uint8_t, 256> kBase64Values = kBase64Table;
 
 int DecodeBase64Text(const char* text, uint8_t* dest, int length, int maximum, bool stopAtInvalid) {
     if (!text || !dest) return -1;

@@ -70,6 +70,19 @@ void CBufFile::PutChars(const void* data, unsigned count, unsigned binary) {
     m_nTextBytes += count - binary;
 }
 
+uint8_t* CBufFile::PutRoom(unsigned count) {
+    if (!IsOpen()) throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
+    if (m_nWriteLast + 1 + static_cast<int64_t>(count) > kWriteBufSize) WritePending();
+    return m_pWriteBuf.get() + m_nWriteLast + 1;
+}
+
+void CBufFile::PutMade(unsigned count, unsigned binaryCount) {
+    m_nWriteLast += static_cast<int32_t>(count);
+    m_nBinaryBytes += binaryCount;
+    m_nTextBytes += count - binaryCount;
+    if (m_nWriteLast + 1 >= kBlockSize) WritePending();
+}
+
 void CBufFile::Flush() {
     WritePending();
     CFile::Flush();

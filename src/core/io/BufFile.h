@@ -59,6 +59,16 @@ class CBufFile : public CFile {
     void PutChars(const void* data, unsigned count);
     void PutChars(const void* data, unsigned count, unsigned binary);
 
+    // For producers that make their bytes in place (the line decoders: a
+    // copy of bytes just stored by vector code stalls, and Write would leave
+    // them uncounted): room for count bytes (at most kWriteBufSize) at the end
+    // of the write buffer, then the bytes actually made there, of which
+    // binaryCount are binary. They are counted exactly as PutChar would count
+    // them. Room beyond the bytes made may be scribbled on; nothing else may
+    // be written between the two calls.
+    uint8_t* PutRoom(unsigned count);
+    void PutMade(unsigned count, unsigned binaryCount);
+
     bool ReopenReadWrite(CFileException* error = nullptr);
     void AppendTo(CBufFile& target);
     bool FillRange(int64_t start, int64_t end, uint8_t byte);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,6 +191,35 @@ TEST(BufFileTest, WritesThroughTheBufferAndFillsRanges) {
     EXPECT_EQ(out.substr(69999, 4), std::string("a") + "xyz");
     EXPECT_EQ(out.substr(70003, 17), std::string(17, '\0'));
     EXPECT_THROW(f.PutChar('x'), CFileException);
+}
+
+// Bytes made in place land and count as PutChar would, across block flushes;
+// the room past them is not written.
+TEST(BufFileTest, BytesMadeInPlaceCountLikePutChar) {
+    TempDir dir;
+    CBufFile one, made;
+    ASSERT_TRUE(one.Open((dir.Path() / "one").string(), CFile::modeCreate | CFile::modeWrite));
+    ASSERT_TRUE(made.Open((dir.Path() / "made").string(), CFile::modeCreate | CFile::modeWrite));
+    std::string bytes;
+    for (int line = 0; line < 3000; ++line) {
+        uint8_t* room = made.PutRoom(45 + 64);
+        std::memset(room, 0xEE, 45 + 64);  // the slack is scribbled on
+        unsigned binary = 0;
+        for (int i = 0; i < 45; ++i) {
+            const auto b = static_cast<uint8_t>((line * 45 + i) * 13);
+            room[i] = b;
+            binary += CBufFile::IsBinaryByte(b);
+            one.PutChar(b);
+            bytes += static_cast<char>(b);
+        }
+        made.PutMade(45, binary);
+    }
+    EXPECT_EQ(made.BinaryBytes(), one.BinaryBytes());
+    EXPECT_EQ(made.TextBytes(), one.TextBytes());
+    EXPECT_EQ(made.GetLength64(), static_cast<int64_t>(bytes.size()));
+    made.Close();
+    EXPECT_EQ(ReadWholeFile(dir.Path() / "made"), bytes);
+    EXPECT_THROW(made.PutRoom(1), CFileException);
 }
 
 TEST(BufFileTest, AppendToCopiesWholeContent) {
