@@ -38,6 +38,42 @@ class IHost {
             .count();
     }
 
+    // Flashes the error indicator of the status bar.
+    virtual void ErrorBlink() {}
+
+    // A message box with OK; without a window the text goes to the log.
+    virtual void ShowMessage(std::string_view text) {
+        AppendLog(text);
+        AppendLog("\r\n");
+    }
+
+    // Answers of the overwrite and merge prompts.
+    enum Answer {
+        ANSWER_YES,
+        ANSWER_YES_ALL,
+        ANSWER_NO,
+        ANSWER_NO_ALL,
+        ANSWER_MERGE,
+        ANSWER_MERGE_ALL,
+        ANSWER_REPLACE,
+        ANSWER_REPLACE_ALL,
+        ANSWER_SKIP,
+        ANSWER_SKIP_ALL,
+        ANSWER_CANCEL,
+    };
+    // Asks whether an existing output file may be replaced (or merged into).
+    // Without a window nobody can be asked: the file is left alone.
+    virtual int AskOverwrite(const std::string& path, bool offerMerge) {
+        (void)path;
+        return offerMerge ? ANSWER_SKIP : ANSWER_NO;
+    }
+    // Asks where to write an output whose path needs a choice; false for
+    // Cancel. Without a window the proposed path stands.
+    virtual bool AskSavePath(std::string& path) {
+        (void)path;
+        return true;
+    }
+
     bool IsAborted() const { return m_bAbort; }
     void SetAbort(bool abort) { m_bAbort = abort; }
     bool IsBatch() const { return m_bBatch; }

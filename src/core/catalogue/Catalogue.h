@@ -53,7 +53,7 @@ class MyCObArray : public IPartSink {
     bool AddPart(CFInfo* part) override;
     // The encoding that a part without a start marker continues: the last
     // known encoding of its output up to its own part number; 0 when none.
-    int InheritEncoding(const CFInfo& part);
+    int InheritEncoding(const CFInfo& part) override;
     // The index of the node a part belongs to, or -1. A part that joins a
     // node in spite of a yEnc size conflict with an earlier node gets
     // FLAG_RENAME.

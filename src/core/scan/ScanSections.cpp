@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/catalogue/Encoding.h"
+#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
@@ -54,10 +55,9 @@ int FirstEncoding(int bits) {
 }  // namespace
 
 int CScanner::DetectType(const char* data, int length, int encoding) {
-    (void)data;
-    (void)length;
-    (void)encoding;
-    return 0;  // PENDING file types
+    int type = 0;
+    DetectTypeFromData(data, length, encoding, &type);
+    return type;
 }
 
 // ------------------------------------------------------------------ UU and XX

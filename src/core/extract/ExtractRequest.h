@@ -1,0 +1,49 @@
+#pragma once
+// One call of the extraction driver, and the options it reads.
+
+#include <string>
+
+class CFInfo;
+class CSortInfo;
+
+// Results of one output file.
+enum ExtractResult : int {
+    EXTRACT_FAILED = 0,
+    EXTRACT_WRITTEN = 1,
+    EXTRACT_SKIPPED = -1,
+    EXTRACT_STREAM_LATER = -2,
+};
+
+// The overwrite decision shared by all outputs of one command.
+enum OverwriteDecision : int {
+    OVERWRITE_ASK = 0,
+    OVERWRITE_ONCE = 1,
+    OVERWRITE_ALL = 2,
+    OVERWRITE_NONE = -1,
+};
+
+struct ExtractRequest {
+    int nRow = 0;                      // output name index within pNode
+    std::string strDestination;        // folder; "*" is the folder of the input file
+    int* pOverwriteDecision = nullptr; // shared by one command
+    bool bSkipIncomplete = false;
+    CSortInfo* pNode = nullptr;
+    int nDepth = 0;                    // nesting of recursive decoding
+    bool bStream = false;
+    bool bRaw = false;
+    CFInfo* pStartPart = nullptr;
+};
+
+// The settings and switches the driver reads.
+struct CExtractOptions {
+    bool bStrictYenc = false;          // "StrictYenc"
+    bool bMimeText = false;            // "MimeText"
+    bool bEnableQP = true;             // "EnableQP"
+    bool bEOLConversion = true;        // "EOLConversion"
+    bool bForce8 = false;              // "Force8"
+    bool bStreamClose = false;         // "StreamClose"
+    bool bYouChooseDuplicate = false;  // the Extract dialog's You Choose Duplicate Part
+    bool bAppendAll = false;           // the Extract dialog's Append All to One File
+    bool bCommandLineExtraction = false;
+    std::string strWorkingDir;         // "WorkingDir"
+};

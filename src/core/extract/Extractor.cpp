@@ -1,0 +1,418 @@
+#include "core/extract/Extractor.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Host.h"
+#include "core/StringTable.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/Encoding.h"
+#include "core/catalogue/FInfo.h"
+#include "core/catalogue/Naming.h"
+#include "core/catalogue/SortInfo.h"
+#include "core/Log.h"
+
+namespace {
+
+constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string CurrentFolder() {
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+}  // namespace
+
+CExtractor::CExtractor(MyCObArray& catalogue, IHost& host, CExtractOptions& options)
+    : m_catalogue(catalogue), m_host(host), m_options(options) {
+    m_szLine[0] = m_szPrevious[0] = m_szBeforePrevious[0] = m_szPeek[0] = '\0';
+}
+
+CExtractor::~CExtractor() = default;
+
+// ------------------------------------------------------------------ one output file
+
+int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
+    if (!ResolveOutput(request)) {
+        m_host.Beep();
+        return EXTRACT_FAILED;
+    }
+    const CSortInfo& node = *m_pNode;
+    const bool lacksStart = node.m_nStatus == 4;
+
+    // Incomplete outputs the user chose to skip.
+    if (!m_host.IsBatch() && request.bSkipIncomplete &&
+        ((node.m_nStatus == 1 && node.m_nFound > 1 && node.m_nExpected > 1 &&
+          node.m_nFound != node.m_nExpected) ||
+         lacksStart))
+        return EXTRACT_SKIPPED;
+    if (lacksStart && !(node.m_nFound >= 1 && node.m_nExpected > 1)) {
+        if (!request.bSkipIncomplete) {
+            m_host.Beep();
+            m_host.ShowMessage(LoadString(121));
+        }
+        return EXTRACT_SKIPPED;
+    }
+
+    m_nDecodeState = LOOKING;
+    m_nExpectedLineLength = m_nPreviousLength = m_nErrorCount = 0;
+    m_bStop = m_bDataWritten = false;
+    m_strBoundary.clear();
+    ClearHistory();
+    m_bRaw = request.bRaw;
+    m_pDecision = request.pOverwriteDecision;
+
+    int start = 0;
+    if (request.pStartPart) start = std::max(node.IndexOfPart(request.pStartPart), 0);
+    if (start >= node.GetSize()) return EXTRACT_FAILED;
+    m_nEncoding = node.GetAt(start)->m_nEncoding;
+
+    if (lacksStart) m_strOutputName = CleanName(m_strOutputName, m_options.bForce8, false, m_catalogue.Settings());
+    std::string folder = OutputFolder(request);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    m_strOutputPath = folder + m_strOutputName;
+    if (m_bRaw) m_strOutputPath += ".uu";
+
+    if (m_options.bAppendAll || lacksStart) {
+        if (!m_host.AskSavePath(m_strOutputPath)) {
+            m_host.SetAbort(true);
+            return EXTRACT_SKIPPED;
+        }
+    }
+    const int existing = PrepareExistingFile();
+    if (existing != 0) return existing;
+    if (!OpenOutput()) return EXTRACT_SKIPPED;
+
+    m_host.SetStatusText(FormatString(120, m_strOutputName));
+    m_strInputPath.clear();
+    if (!OpenInput(node.GetAt(start)->m_strInputFile)) {
+        CloseOutput(!m_bDataWritten);
+        return EXTRACT_SKIPPED;
+    }
+    try {
+        ExtractParts(start);
+        FinishAfterLoop();
+    } catch (const CFileException& e) {
+        ReportFileError(&m_host, e, {});
+        CloseOutput(true);
+        LogMessage(&m_host, 308);
+        m_bDataWritten = false;
+    }
+    ReleaseFiles();
+    m_host.SetProgress(-1);
+    return m_bDataWritten ? EXTRACT_WRITTEN : EXTRACT_FAILED;
+}
+
+bool CExtractor::ResolveOutput(const ExtractRequest& request) {
+    m_pNode = request.pNode;
+    if (!m_pNode || request.nRow < 0 || request.nRow >= m_pNode->NameCount() || m_pNode->IsEmpty())
+        return false;
+    m_strOutputName = m_pNode->NameAt(request.nRow);
+    m_pNamedPart = m_pNode->NamedPartAt(request.nRow);
+    return true;
+}
+
+std::string CExtractor::OutputFolder(const ExtractRequest& request) const {
+    if (request.strDestination != "*") return request.strDestination;
+    const CFInfo* part = m_pNamedPart ? m_pNamedPart : m_pNode->PartForName(m_strOutputName);
+    std::string folder = part ? FolderOf(part->m_strInputFile) : std::string();
+    return folder.empty() ? CurrentFolder() : folder;
+}
+
+// Asks before an existing file is replaced. Returns 0 to go on, else the
+// result of the call.
+int CExtractor::PrepareExistingFile() {
+    m_bCreated = !FileExists(m_strOutputPath);
+    int local = OVERWRITE_ASK;
+    int& decision = m_pDecision ? *m_pDecision : local;
+    if (m_bCreated) {
+        if (m_options.bAppendAll) decision = OVERWRITE_NONE;
+        return 0;
+    }
+    if (m_options.bAppendAll) {
+        if (decision != OVERWRITE_NONE) {
+            const int answer = m_host.AskOverwrite(m_strOutputPath, false);
+            if (answer == IHost::ANSWER_CANCEL) {
+                m_host.SetAbort(true);
+                return EXTRACT_SKIPPED;
+            }
+            if (answer == IHost::ANSWER_YES || answer == IHost::ANSWER_YES_ALL) ::unlink(m_strOutputPath.c_str());
+            decision = OVERWRITE_NONE;
+        }
+        return 0;
+    }
+    if (decision == OVERWRITE_ASK) {
+        switch (m_host.AskOverwrite(m_strOutputPath, false)) {
+            case IHost::ANSWER_YES: decision = OVERWRITE_ONCE; break;
+            case IHost::ANSWER_YES_ALL: decision = OVERWRITE_ALL; break;
+            case IHost::ANSWER_NO_ALL: decision = OVERWRITE_NONE; break;
+            case IHost::ANSWER_CANCEL: m_host.SetAbort(true); return EXTRACT_SKIPPED;
+            default: decision = OVERWRITE_ASK; break;
+        }
+    }
+    if (decision < OVERWRITE_ONCE) return EXTRACT_SKIPPED;
+    if (decision == OVERWRITE_ONCE) decision = OVERWRITE_ASK;
+    ::unlink(m_strOutputPath.c_str());
+    m_bCreated = true;
+    return 0;
+}
+
+bool CExtractor::OpenOutput() {
+    m_pOutput = std::make_unique<CBufFile>();
+    unsigned flags = CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate | CFile::typeBinary;
+    if (m_options.bAppendAll) flags |= CFile::modeNoTruncate;
+    CFileException error;
+    if (!m_pOutput->Open(m_strOutputPath, flags, &error)) {
+        ReportFileError(&m_host, error, {});
+        m_pOutput.reset();
+        return false;
+    }
+    if (m_options.bAppendAll) m_pOutput->SeekToEnd64();
+    return true;
+}
+
+bool CExtractor::OpenInput(const std::string& path) {
+    if (m_pInput && path == m_strInputPath) return true;
+    if (m_pInput) m_pInput->Close();
+    m_pInput = std::make_unique<CBufFile>();
+    CFileException error;
+    if (!m_pInput->Open(path, kReadFlags, &error)) {
+        ReportFileError(&m_host, error, {});
+        m_pInput.reset();
+        return false;
+    }
+    m_strInputPath = path;
+    return true;
+}
+
+void CExtractor::ExtractParts(int startIndex) {
+    CSortInfo& node = *m_pNode;
+    m_llLinesTotal = 0;
+    for (int i = startIndex; i < node.GetSize(); ++i) {
+        const CFInfo* p = node.GetAt(i);
+        m_llLinesTotal += std::max(0, p->m_nEndLine - p->m_nStartLine + 1);
+    }
+    m_llLinesDone = 0;
+    bool started = false;
+    for (int i = startIndex; i < node.GetSize() && !m_bStop; ++i) {
+        CFInfo* part = node.GetAt(i);
+        if (!started) {
+            const bool nameMatches = strcasecmp(part->m_strFileName.c_str(), m_strOutputName.c_str()) == 0;
+            const bool canStart = part->m_nStarts > 0 || part->m_nEncoding == ENC_TEXT;
+            if (node.m_nStatus != 4 && !(nameMatches && canStart)) continue;
+            started = true;
+        }
+        m_pPart = part;
+        part->m_llByteStart = m_pOutput->GetPosition64();
+        if (m_nDecodeState == LOOKING) m_nEncoding = part->m_nEncoding;
+        if (!OpenInput(part->m_strInputFile)) {
+            CloseOutput(!m_bDataWritten);
+            return;
+        }
+        if (!ReadPart()) break;
+        if (m_pOutput && !m_options.bAppendAll) part->SetOutputEnd(m_pOutput->GetPosition64());
+        if (m_nDecodeState == IN_DATA) m_nDecodeState = PAUSED;
+
+        // Several files under one subject: the next named part starts another.
+        const bool sixBit = m_nEncoding == ENC_UU || m_nEncoding == ENC_XX || m_nEncoding == ENC_BASE64;
+        if (sixBit && m_bDataWritten && m_nDecodeState == PAUSED && (part->m_nTotal > 1 || part->m_nTotal < 0) &&
+            i + 1 < node.GetSize()) {
+            const std::string& next = node.GetAt(i + 1)->m_strFileName;
+            if (!next.empty() && strcasecmp(next.c_str(), m_strOutputName.c_str()) != 0) {
+                m_nDecodeState = COMPLETE;
+                m_bStop = true;
+            }
+        }
+    }
+}
+
+// Reads the lines of the current part. False when the input could not be
+// positioned (the loop over parts ends).
+bool CExtractor::ReadPart() {
+    CFInfo* part = m_pPart;
+    if (m_pInput->Seek64(part->m_llStartPos, CFile::begin) != part->m_llStartPos) return false;
+    m_llPos = part->m_llStartPos;
+    m_nLineNo = part->m_nStartLine - 1;
+    m_nIndent = part->m_nIndent;
+    m_bPreviousEnded = true;
+    m_bInputEnded = false;
+    while (!m_bStop) {
+        // A decoding error asked for the part's duplicate: it replaces the
+        // part before the next line.
+        if (m_nDecodeState == SWITCH_DUPLICATE) {
+            if (!SwitchToDuplicate()) break;
+            continue;
+        }
+        if (m_llPos >= m_pPart->m_llEndPos || m_bInputEnded) break;
+        if (m_host.IsAborted()) {
+            m_bStop = true;
+            m_host.SetStatusText(LoadString(139));
+            break;
+        }
+        m_nPreviousLength = m_nLength;
+        if (!ReadLine()) {
+            m_bInputEnded = true;
+            continue;
+        }
+        HandleLine();
+    }
+    return true;
+}
+
+// Reads one line of the input into m_szLine: line ends folded to one LF,
+// the part's indent dropped.
+bool CExtractor::ReadLine() {
+    int raw = 0;
+    bool ended = false;
+    m_bPreviousEnded = m_bEnded;
+    if (!m_pInput->ReadLine(m_szLine, kLineCapacity, &raw, &ended)) return false;
+    m_llPos += raw;
+    m_bEnded = ended;
+    if (ended) {
+        ++m_nLineNo;
+        ++m_llLinesDone;
+        if ((m_nLineNo & 127) == 0 && m_llLinesTotal > 0 && m_llLinesDone <= m_llLinesTotal)
+            m_host.SetProgress(static_cast<int>(m_llLinesDone / std::max<int64_t>(m_llLinesTotal / 100, 1)));
+        if ((m_nLineNo & 255) == 0 && !m_host.PumpMessages()) m_bInputEnded = true;
+    }
+    int n = raw;
+    while (n > 1 && m_szLine[n - 2] == '\r') {
+        m_szLine[n - 2] = '\n';
+        --n;
+    }
+    if (m_nIndent > 0 && m_nIndent < n) {
+        std::memmove(m_szLine, m_szLine + m_nIndent, static_cast<size_t>(n - m_nIndent));
+        n -= m_nIndent;
+    }
+    m_szLine[n] = '\0';
+    m_nLength = n;
+    return true;
+}
+
+bool CExtractor::SwitchToDuplicate() {
+    CFInfo* dup = m_pPart->m_pNextDup;
+    if (!dup) {
+        m_nDecodeState = PAUSED;
+        return false;
+    }
+    LogMessage(&m_host, 344);
+    dup->m_llByteStart = m_pPart->m_llByteStart;
+    m_pOutput->Seek64(m_pPart->m_llByteStart, CFile::begin);
+    m_pPart = dup;
+    if (!OpenInput(dup->m_strInputFile)) return false;
+    if (m_pInput->Seek64(dup->m_llStartPos, CFile::begin) != dup->m_llStartPos) return false;
+    m_llPos = dup->m_llStartPos;
+    m_nLineNo = dup->m_nStartLine - 1;
+    m_nIndent = dup->m_nIndent;
+    m_nDecodeState = LOOKING;
+    m_bInputEnded = false;
+    return true;
+}
+
+void CExtractor::HandleLine() {
+    switch (m_nEncoding) {
+        case ENC_UU: HandleUULine(); break;
+        case ENC_XX: HandleXXLine(); break;
+        case ENC_BASE64: HandleBase64Line(); break;
+        case ENC_BNEWS: HandleBNewsLine(); break;
+        default: break;  // encodings without a handling ignore the line
+    }
+    if (m_bStop && m_pOutput) FinishOutput();
+}
+
+// ------------------------------------------------------------------ finishing
+
+void CExtractor::FinishOutput() {
+    if (!m_pOutput) return;
+    m_pOutput->Close();
+    if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
+    m_pOutput.reset();
+}
+
+void CExtractor::CommonFinish() {
+    m_host.SetProgress(100);
+    const bool written = m_bDataWritten;
+    if (m_pOutput) {
+        m_pOutput->Close();
+        if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
+        m_pOutput.reset();
+    }
+    if (!written) ::unlink(m_strOutputPath.c_str());
+    m_nDecodeState = COMPLETE;
+    m_bStop = true;
+    if (m_nErrorCount > 5) LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - 5));
+}
+
+void CExtractor::FinishAfterLoop() {
+    if (m_pOutput) {
+        if (m_host.IsAborted())
+            LogMessage(&m_host, 139);
+        else if (m_nEncoding == ENC_UU || m_nEncoding == ENC_XX)
+            LogMessage(&m_host, 311);
+        else
+            LogMessage(&m_host, 307);
+        const bool empty = m_pOutput->GetLength64() == 0;
+        if (m_host.IsAborted() || empty) {
+            LogMessage(&m_host, 308);
+            CloseOutput(true);
+            m_bDataWritten = false;
+        } else {
+            if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
+            CloseOutput(false);
+        }
+        if (m_nErrorCount > 5) LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - 5));
+    }
+    if (m_pInput) m_pInput->Close();
+}
+
+void CExtractor::CloseOutput(bool remove) {
+    if (!m_pOutput) return;
+    try {
+        m_pOutput->Close();
+    } catch (const CFileException&) {
+        m_pOutput->Abort();
+        remove = true;
+    }
+    m_pOutput.reset();
+    if (remove) ::unlink(m_strOutputPath.c_str());
+}
+
+void CExtractor::ReleaseFiles() {
+    if (m_pOutput) CloseOutput(false);
+    m_pInput.reset();
+    m_strInputPath.clear();
+}
+
+// ------------------------------------------------------------------ errors and log
+
+void CExtractor::DecodingError(int messageId, int resultBits) {
+    (void)resultBits;
+    if (m_nErrorCount < 5) {
+        const std::string& subject =
+            m_pPart->m_strFullSubject.empty() ? m_pPart->m_strSubject : m_pPart->m_strFullSubject;
+        ReportDecodeError(&m_host, messageId, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal, m_strInputPath,
+                          subject);
+    }
+    ++m_nErrorCount;
+    if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate)
+        m_nDecodeState = SWITCH_DUPLICATE;
+    else if (m_nErrorCount < 5)
+        m_host.ErrorBlink();
+}
+
+void CExtractor::LogDataStart(int descriptionId) {
+    LogMessage2(&m_host, 330, LoadString(descriptionId), m_strOutputName);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The extraction driver: writes one output file of the catalogue from its
+// parts, re-reading each part's recorded line range from its input file and
+// handing every line to the line handling of the output's encoding.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/decode/BNewsDecoder.h"
+#include "core/extract/ExtractRequest.h"
+#include "core/io/BufFile.h"
+
+class IHost;
+class MyCObArray;
+
+class CExtractor {
+public:
+    CExtractor(MyCObArray& catalogue, IHost& host, CExtractOptions& options);
+    ~CExtractor();
+
+    int ExtractOutputFile(const ExtractRequest& request);
+
+    // Capacity of one line read: 511 bytes of text and a line end.
+    static constexpr int kLineCapacity = 512;
+
+    // Where extraction writes: decodeState values.
+    enum DecodeState { LOOKING = 0, IN_DATA = 1, PAUSED = 2, COMPLETE = 3, SWITCH_DUPLICATE = 4 };
+
+private:
+    // ---- one output file (Extractor.cpp)
+    bool ResolveOutput(const ExtractRequest& request);
+    std::string OutputFolder(const ExtractRequest& request) const;
+    int PrepareExistingFile();
+    bool OpenOutput();
+    bool OpenInput(const std::string& path);
+    void ExtractParts(int startIndex);
+    bool ReadPart();
+    bool ReadLine();
+    bool SwitchToDuplicate();
+    void HandleLine();
+    void FinishAfterLoop();
+    void FinishOutput();
+    void CommonFinish();
+    void DecodingError(int messageId, int resultBits = 0);
+    void LogDataStart(int descriptionId);
+    void CloseOutput(bool remove);
+    void ReleaseFiles();
+
+    // ---- UU, XX, Base64 and BNews sections (SixBitSections.cpp)
+    void HandleUULine();
+    void HandleXXLine();
+    void HandleBase64Line();
+    void HandleBNewsLine();
+    bool JoinBrokenBase64Line();
+    bool ReadBase64Header();
+    void PushHistory();
+    void ClearHistory();
+    bool PeekNextLine(const char** text, int* length);
+    int DecodeUUHistory(const char* line, int length);
+
+    MyCObArray& m_catalogue;
+    IHost& m_host;
+    CExtractOptions& m_options;
+
+    // The output file and where its parts come from.
+    CSortInfo* m_pNode = nullptr;
+    CFInfo* m_pNamedPart = nullptr;
+    CFInfo* m_pPart = nullptr;  // the part being read
+    std::string m_strOutputName;
+    std::string m_strOutputPath;
+    std::string m_strInputPath;
+    std::unique_ptr<CBufFile> m_pOutput;
+    std::unique_ptr<CBufFile> m_pInput;
+    bool m_bCreated = false;
+    bool m_bRaw = false;
+    int* m_pDecision = nullptr;
+    int m_nEncoding = 0;
+
+    // ExtractionState
+    int m_nDecodeState = LOOKING;
+    int m_nExpectedLineLength = 0;
+    int m_nPreviousLength = 0;
+    bool m_bStop = false;
+    bool m_bDataWritten = false;
+    int m_nErrorCount = 0;
+
+    // Reading one part.
+    char m_szLine[2 * kLineCapacity + 8];
+    int m_nLength = 0;
+    bool m_bEnded = false;
+    bool m_bPreviousEnded = true;  // the read before this one ended a line
+    int64_t m_llPos = 0;
+    int m_nLineNo = 0;
+    int m_nIndent = 0;
+    int64_t m_llLinesDone = 0;
+    int64_t m_llLinesTotal = 0;
+    bool m_bPartDone = false;
+    bool m_bInputEnded = false;
+
+    // The two lines read before the current one.
+    char m_szPrevious[2 * kLineCapacity + 8];
+    int m_nPreviousHistory = 0;
+    char m_szBeforePrevious[2 * kLineCapacity + 8];
+    int m_nBeforePrevious = 0;
+
+    std::string m_strBoundary;  // the MIME boundary of the current Base64 part
+    BNewsState m_bnews;
+    char m_szPeek[kLineCapacity + 8];
+};

@@ -1,0 +1,376 @@
+// Line handling of UU, XX, Base64 and BNews sections: where the data starts
+// and ends inside each part, which lines are data, and decoder results
+// turned into logged errors and duplicate switches.
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Host.h"
+#include "core/catalogue/FInfo.h"
+#include "core/decode/Base64Decoder.h"
+#include "core/decode/BNewsDecoder.h"
+#include "core/decode/DecodedBytes.h"
+#include "core/decode/LineResults.h"
+#include "core/decode/UUDecoder.h"
+#include "core/decode/XXDecoder.h"
+#include "core/extract/Extractor.h"
+#include "core/catalogue/FInfo.h"
+#include "core/Log.h"
+#include "core/scan/HeaderLine.h"
+#include "core/scan/LineRecognisers.h"
+
+namespace {
+
+bool StartsWith(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
+
+bool StartsWithNoCase(const char* line, const char* word) {
+    return strncasecmp(line, word, std::strlen(word)) == 0;
+}
+
+bool IsBareLineFeed(const char* line, int length) { return length == 1 && line[0] == '\n'; }
+
+int WithoutLineEnds(const char* line, int length) {
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+    return length;
+}
+
+bool IsBlank(const char* line, int length) {
+    for (int i = 0; i < length; ++i)
+        if (line[i] != ' ' && line[i] != '\t' && line[i] != '\n' && line[i] != '\r') return false;
+    return true;
+}
+
+// The message of the first of the long, short and invalid bits.
+int LineErrorMessage(int bits) {
+    if (bits & LINE_LONG) return 301;
+    if (bits & LINE_SHORT) return 302;
+    if (bits & LINE_INVALID) return 304;
+    return 0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ history
+
+void CExtractor::PushHistory() {
+    std::memcpy(m_szBeforePrevious, m_szPrevious, static_cast<size_t>(m_nPreviousHistory) + 1);
+    m_nBeforePrevious = m_nPreviousHistory;
+    std::memcpy(m_szPrevious, m_szLine, static_cast<size_t>(m_nLength) + 1);
+    m_nPreviousHistory = m_nLength;
+}
+
+void CExtractor::ClearHistory() {
+    m_szPrevious[0] = m_szBeforePrevious[0] = '\0';
+    m_nPreviousHistory = m_nBeforePrevious = 0;
+}
+
+bool CExtractor::PeekNextLine(const char** text, int* length) {
+    int n = 0;
+    if (!m_pInput->PeekLine(m_szPeek, kLineCapacity, &n)) return false;
+    while (n > 1 && m_szPeek[n - 2] == '\r') {
+        m_szPeek[n - 2] = '\n';
+        --n;
+    }
+    m_szPeek[n] = '\0';
+    const int skip = m_nIndent < n ? m_nIndent : 0;
+    *text = m_szPeek + skip;
+    *length = n - skip;
+    return true;
+}
+
+// ------------------------------------------------------------------ UU
+
+int CExtractor::DecodeUUHistory(const char* line, int length) {
+    char copy[2 * kLineCapacity + 8];
+    std::memcpy(copy, line, static_cast<size_t>(length) + 1);
+    return DecodeUULine(copy, m_pOutput.get(), m_nPreviousLength, m_bRaw);
+}
+
+void CExtractor::HandleUULine() {
+    if (m_bRaw) {
+        m_nLength = WithoutLineEnds(m_szLine, m_nLength);
+        m_szLine[m_nLength] = '\0';
+    }
+    char* line = m_szLine;
+    const bool strict = IsUULine(line, m_nLength, true);
+
+    // A stray line in the middle of the data, before a full line.
+    if (m_nDecodeState == IN_DATA && m_nLength > 5 && line[0] != 'M' && !strict) {
+        const char* next = nullptr;
+        int n = 0;
+        if (PeekNextLine(&next, &n) && next[0] == 'M') DecodingError(315);
+    }
+    if (m_nDecodeState == LOOKING) {
+        const bool begin = StartsWithNoCase(line, "begin ");
+        if (begin || (line[0] == 'M' && m_nLength >= 61 && IsUULine(line, m_nLength, false))) {
+            m_nDecodeState = PAUSED;
+            LogDataStart(109);
+            if (begin) return;
+        } else if (StartsWith(line, "end")) {
+            m_nDecodeState = PAUSED;
+        } else {
+            PushHistory();
+            return;
+        }
+    }
+    if (m_nDecodeState == PAUSED && m_bPreviousEnded && line[0] != ' ' &&
+        ((line[0] == 'M' && m_nLength > 61) || IsUULine(line, m_nLength, true)) &&
+        !StartsWithNoCase(line, "Message"))
+        m_nDecodeState = IN_DATA;
+
+    if (m_nDecodeState == IN_DATA) {
+        if (m_nLength > 61 && line[0] != 'M' && !m_bRaw) {
+            // A data line glued to the end of another line.
+            const int n = WithoutLineEnds(line, m_nLength);
+            for (int j = 1; j <= n - 60; ++j) {
+                if (line[j] == 'M' && IsUULine(line + j, m_nLength - j, true)) {
+                    std::memmove(line, line + j, static_cast<size_t>(m_nLength - j) + 1);
+                    m_nLength -= j;
+                    break;
+                }
+            }
+        }
+        if (line[0] == '`' || (line[0] != 'M' && !IsUULine(line, m_nLength, true))) {
+            m_nDecodeState = PAUSED;
+        } else {
+            const int result = DecodeUULine(line, m_pOutput.get(), m_nPreviousLength, m_bRaw);
+            m_nLength = static_cast<int>(std::strlen(line));
+            m_bDataWritten = true;
+            if (const int message = LineErrorMessage(result)) DecodingError(message);
+            if (result & (LINE_JOINED | LINE_DOT_REPAIRED)) {
+                if (m_nErrorCount < 5)
+                    LogMessage2(&m_host, (result & LINE_JOINED) ? 309 : 313, std::to_string(m_nLineNo),
+                                m_strInputPath);
+                ++m_nErrorCount;
+            }
+            ClearHistory();
+            return;
+        }
+    }
+    if (m_nDecodeState == PAUSED) {
+        if (StartsWith(line, "end") && m_nLength <= 5) {
+            if (m_szPrevious[0] != '`' && m_szPrevious[0] != ' ') {
+                DecodeUUHistory(m_szPrevious, m_nPreviousHistory);
+            } else if (m_nBeforePrevious > 0 &&
+                       DecodeUUHistory(m_szBeforePrevious, m_nBeforePrevious) == 0) {
+                m_bDataWritten = true;
+            }
+            if (m_bRaw && m_pOutput) WriteRawLine(m_pOutput.get(), line, m_nLength);
+            CommonFinish();
+            return;
+        }
+        if (!IsBareLineFeed(line, m_nLength)) PushHistory();
+    }
+}
+
+// ------------------------------------------------------------------ XX
+
+void CExtractor::HandleXXLine() {
+    char* line = m_szLine;
+    if (m_nDecodeState == LOOKING) {
+        if (StartsWithNoCase(line, "begin ") ||
+            (line[0] == 'h' && m_nLength > 61 && IsXXLine(line, m_nLength))) {
+            m_nDecodeState = IN_DATA;
+            LogDataStart(111);
+        } else if (StartsWith(line, "end")) {
+            m_nDecodeState = PAUSED;
+        } else {
+            PushHistory();
+            return;
+        }
+    }
+    if (m_nDecodeState == PAUSED && line[0] == 'h' && m_bPreviousEnded && m_nLength > 61 &&
+        IsXXLine(line, m_nLength))
+        m_nDecodeState = IN_DATA;
+    if (m_nDecodeState == IN_DATA) {
+        if (line[0] == 'h') {
+            const int result = DecodeXXLine(line, m_pOutput.get(), m_bRaw);
+            m_bDataWritten = true;
+            if (const int message = LineErrorMessage(result)) DecodingError(message);
+            ClearHistory();
+            return;
+        }
+        m_nDecodeState = PAUSED;
+    }
+    if (m_nDecodeState == PAUSED) {
+        // The last, shorter data line waits in the history until "+" and "end".
+        if (StartsWith(line, "end") && m_nLength <= 5 && m_szPrevious[0] == '+') {
+            if (m_nBeforePrevious > 0) {
+                char copy[2 * kLineCapacity + 8];
+                std::memcpy(copy, m_szBeforePrevious, static_cast<size_t>(m_nBeforePrevious) + 1);
+                if (DecodeXXLine(copy, m_pOutput.get(), m_bRaw) == 0) m_bDataWritten = true;
+            }
+            CommonFinish();
+            return;
+        }
+        if (!IsBareLineFeed(line, m_nLength)) PushHistory();
+    }
+}
+
+// ------------------------------------------------------------------ Base64
+
+bool CExtractor::JoinBrokenBase64Line() {
+    if (m_nLength % 4 == 0 || m_llPos >= m_pPart->m_llEndPos) return false;
+    int raw = 0;
+    if (!m_pInput->PeekLine(m_szPeek, kLineCapacity, &raw)) return false;
+    int n = raw;
+    while (n > 1 && m_szPeek[n - 2] == '\r') {
+        m_szPeek[n - 2] = '\n';
+        --n;
+    }
+    m_szPeek[n] = '\0';
+    const int skip = m_nIndent < n ? m_nIndent : 0;
+    const char* next = m_szPeek + skip;
+    const int nextLength = n - skip;
+    if (nextLength >= 80 || m_llPos + raw > m_pPart->m_llEndPos || !IsBase64Line(next, nextLength))
+        return false;
+    // Take the line for real: position and line counter advance as usual.
+    char joined[2 * kLineCapacity + 8];
+    std::memcpy(joined, m_szLine, static_cast<size_t>(m_nLength));
+    const int head = m_nLength;
+    if (!ReadLine()) return false;
+    const int tail = WithoutLineEnds(m_szLine, m_nLength);
+    std::memcpy(joined + head, m_szLine, static_cast<size_t>(tail));
+    std::memcpy(m_szLine, joined, static_cast<size_t>(head + tail));
+    m_nLength = head + tail;
+    m_szLine[m_nLength] = '\0';
+    return true;
+}
+
+// Reads the MIME header of a Base64 part from the current line on. True
+// when a first data line was found; it is then the current line.
+bool CExtractor::ReadBase64Header() {
+    bool first = true, sawType = false, sawBase64 = false, sawEnd = false;
+    for (;;) {
+        m_nLength = WithoutLineEnds(m_szLine, m_nLength);
+        m_szLine[m_nLength] = '\0';
+        const char* line = m_szLine;
+        const int n = m_nLength;
+        bool found = false;
+        int last = n;
+        while (last > 0 && (line[last - 1] == ' ' || line[last - 1] == '\t')) --last;
+        if ((first || (!sawType && !sawBase64 && !sawEnd)) && !IsHeaderLine(line, n, true) &&
+            ((n >= 46 && n <= 78) || (last > 0 && line[last - 1] == '=')) && IsBase64Line(line, n))
+            found = true;
+        if (!found) {
+            if (StartsWithNoCase(line, "Content-Type:")) sawType = true;
+            if (n >= 26 && StartsWithNoCase(line, "Content-Transfer-Encoding:") &&
+                FindNoCase(line + 26, "base64") >= 0)
+                sawBase64 = true;
+            if (sawEnd && n > 3) {
+                found = true;
+            } else if (sawBase64 && IsBlank(line, n)) {
+                sawEnd = true;
+            } else if ((sawType || sawBase64) && n >= 60 && IsBase64Line(line, n)) {
+                found = true;
+            }
+            if (!found && n > 10) {
+                const int at = FindNoCase(line, "oundary=");
+                if (at >= 0) ParseParameterValue(line + at + 8, m_strBoundary);
+            }
+        }
+        if (found) {
+            JoinBrokenBase64Line();
+            return true;
+        }
+        first = false;
+        if (m_llPos >= m_pPart->m_llEndPos || !ReadLine()) return false;
+    }
+}
+
+void CExtractor::HandleBase64Line() {
+    m_nLength = WithoutLineEnds(m_szLine, m_nLength);
+    m_szLine[m_nLength] = '\0';
+    if (m_nDecodeState == IN_DATA || m_nDecodeState == PAUSED) JoinBrokenBase64Line();
+    if (m_nDecodeState == LOOKING) {
+        if (!ReadBase64Header()) {
+            if (m_pInput) m_pInput->Close();
+            m_bStop = true;
+            return;
+        }
+        m_nExpectedLineLength = m_nLength;
+        m_nDecodeState = IN_DATA;
+        LogDataStart(110);
+    } else if (m_nDecodeState == PAUSED && m_nLength == m_nExpectedLineLength &&
+               IsBase64Line(m_szLine, m_nLength)) {
+        m_nDecodeState = IN_DATA;
+    }
+    if (m_nDecodeState != IN_DATA) return;
+
+    switch (DecodeBase64Line(m_pOutput.get(), m_szLine, m_strBoundary, m_bRaw)) {
+        case B64_DECODED: m_bDataWritten = true; break;
+        case B64_SHORT:
+            if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate && m_nErrorCount < 5)
+                ReportDecodeError(&m_host, 318, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal, m_strInputPath,
+                                  m_pPart->m_strSubject);
+            DecodingError(302);
+            break;
+        case B64_DATA_END:
+            m_bDataWritten = true;
+            [[fallthrough]];
+        case B64_CLOSING_BOUNDARY:
+            m_nDecodeState = COMPLETE;
+            m_bStop = true;
+            m_host.SetProgress(100);
+            break;
+        case B64_NOT_DATA:
+            m_nDecodeState = PAUSED;
+            if (m_pOutput) m_pOutput->Flush();
+            break;
+        default: break;
+    }
+}
+
+// ------------------------------------------------------------------ BNews
+
+void CExtractor::HandleBNewsLine() {
+    char* line = m_szLine;
+    if (m_nDecodeState == LOOKING) {
+        if (StartsWith(line, "<<BPST ")) {
+            m_nDecodeState = IN_DATA;
+            ResetBNewsState(m_bnews);
+            m_bnews.m_nExpected = m_pPart->m_nPartSize;
+            LogDataStart(119);
+        }
+        return;
+    }
+    if (m_nDecodeState == PAUSED && m_nLength == 247 && !IsHeaderLine(line, m_nLength, true))
+        m_nDecodeState = IN_DATA;
+    if (m_nDecodeState == IN_DATA) {
+        if (m_nLength < 20) {
+            m_nDecodeState = PAUSED;
+            return;
+        }
+        const bool expecting = m_bnews.m_nExpected > 0;
+        const int result = DecodeBNewsLine(line, m_pOutput.get(), m_bnews, m_bRaw);
+        if (m_llPos >= m_pPart->m_llEndPos && m_bnews.m_nExpected > 0) {
+            ReportDecodeError(&m_host, 306, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal, m_strInputPath,
+                              m_pPart->m_strSubject);
+            if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate)
+                m_nDecodeState = SWITCH_DUPLICATE;
+            else
+                m_host.ErrorBlink();
+        }
+        if (m_bnews.m_nExpected > 0) {
+            // Bytes were written by every line that decoded or began a group.
+            if (expecting && !(result & (LINE_LONG | LINE_SHORT | LINE_INVALID))) m_bDataWritten = true;
+            int message = (result & LINE_LONG) ? 301 : (result & LINE_INVALID) ? 304 : 0;
+            if (result & LINE_SHORT) {
+                if (m_nDecodeState != SWITCH_DUPLICATE) m_nDecodeState = COMPLETE;
+                message = 302;
+            }
+            if (message && m_nErrorCount < 5) {
+                ReportDecodeError(&m_host, message, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
+                                  m_strInputPath, m_pPart->m_strSubject);
+                m_host.ErrorBlink();
+                ++m_nErrorCount;
+            }
+        } else if (m_nDecodeState != SWITCH_DUPLICATE) {
+            m_nDecodeState = COMPLETE;
+            m_bDataWritten = true;
+        }
+    }
+    if (m_nDecodeState == COMPLETE) CommonFinish();
+}
