@@ -51,28 +51,51 @@ bool IsBodyEndLine(const char* line, int n) {
     return StartsWith(line, n, "Content-", true) || StartsWith(line, n, "Article ", false);
 }
 
-// Writes bytes one at a time, so that the output's text and binary counters
-// see them, and counts them.
-class CCountingWriter {
+// Gathers the decoded bytes of a line and writes them in blocks. Decoded
+// text never goes to recursive decoding, so the output's byte counters need
+// not see these bytes one at a time.
+class CLineWriter {
   public:
-    explicit CCountingWriter(CBufFile* output) : m_pOutput(output) {}
+    // Flush must be called at the end: a write can throw, which a
+    // destructor must not.
+    explicit CLineWriter(CBufFile* output) : m_pOutput(output) {}
     void Put(char c) {
-        m_pOutput->PutChar(static_cast<uint8_t>(c));
-        ++m_nWritten;
+        if (m_nUsed == sizeof(m_buffer)) Flush();
+        m_buffer[m_nUsed++] = c;
+    }
+    void PutRun(const char* p, int n) {
+        if (m_nUsed + static_cast<unsigned>(n) > sizeof(m_buffer)) {
+            Flush();
+            if (static_cast<unsigned>(n) > sizeof(m_buffer)) {
+                m_pOutput->Write(p, static_cast<unsigned>(n));
+                m_nWritten += n;
+                return;
+            }
+        }
+        std::memcpy(m_buffer + m_nUsed, p, static_cast<size_t>(n));
+        m_nUsed += static_cast<unsigned>(n);
     }
     void LineEnd(bool crlf) {
         if (crlf) Put('\r');
         Put('\n');
     }
+    void Flush() {
+        if (m_nUsed == 0) return;
+        m_pOutput->Write(m_buffer, m_nUsed);
+        m_nWritten += static_cast<int>(m_nUsed);
+        m_nUsed = 0;
+    }
     int Written() const { return m_nWritten; }
 
   private:
     CBufFile* m_pOutput;
+    char m_buffer[1024];
+    unsigned m_nUsed = 0;
     int m_nWritten = 0;
 };
 
 // Writes one UTF-7 unit: its low byte when it fits in one, "." otherwise.
-void PutUtf7Unit(CCountingWriter& out, int high, int low) {
+void PutUtf7Unit(CLineWriter& out, int high, int low) {
     out.Put(high == 0 ? static_cast<char>(low) : '.');
 }
 
@@ -83,7 +106,7 @@ void PutUtf7Unit(CCountingWriter& out, int high, int low) {
 // absorbed only when it is "-": encoders leave the "-" out before blanks and
 // punctuation, which are text. A unit whose characters are not all on the
 // line is not written.
-int DecodeUtf7Run(const char* line, int n, int i, CCountingWriter& out) {
+int DecodeUtf7Run(const char* line, int n, int i, CLineWriter& out) {
     auto v = [&](int k) { return static_cast<int>(kBase64Values[static_cast<uint8_t>(line[k])]); };
     auto outside = [&](int k) { return kBase64Values[static_cast<uint8_t>(line[k])] == 127; };
     auto after = [&](int k) { return line[k] == '-' ? k + 1 : k; };
@@ -155,7 +178,7 @@ int DecodeQPLine(const char* line, int length, CBufFile* output, bool eolConvers
 
     if (IsBodyEndLine(line, n)) return QP_LINE_HEADER;
 
-    CCountingWriter out(output);
+    CLineWriter out(output);
     int result = QP_LINE_CLEAN;
     for (int i = 0; i < stop; ++i) {
         const char c = line[i];
@@ -164,7 +187,12 @@ int DecodeQPLine(const char* line, int length, CBufFile* output, bool eolConvers
             continue;
         }
         if (c != '=') {
-            out.Put(c);
+            // Copy the run of literal characters up to the next "=" or line
+            // feed in one piece.
+            int end = i + 1;
+            while (end < stop && line[end] != '=' && line[end] != '\n') ++end;
+            out.PutRun(line + i, end - i);
+            i = end - 1;
             continue;
         }
         const int high = i + 1 < stop ? HexValue(line[i + 1]) : -1;
@@ -186,6 +214,7 @@ int DecodeQPLine(const char* line, int length, CBufFile* output, bool eolConvers
         }
     }
     if (endsLine) out.LineEnd(eolConversion);
+    out.Flush();
     if (written) *written = out.Written();
     return result;
 }
@@ -194,7 +223,7 @@ int DecodeUtf7Line(const char* line, int length, CBufFile* output, int* written)
     if (written) *written = 0;
     if (!line || !output) return UTF7_LINE_MISSING;
     const int n = LineLength(line, length);
-    CCountingWriter out(output);
+    CLineWriter out(output);
     for (int i = 0; i < n;) {
         if (line[i] != '+') {
             out.Put(line[i++]);
@@ -205,6 +234,7 @@ int DecodeUtf7Line(const char* line, int length, CBufFile* output, int* written)
             i = DecodeUtf7Run(line, n, i + 1, out);
         }
     }
+    out.Flush();
     if (written) *written = out.Written();
     return UTF7_LINE_OK;
 }
