@@ -1,0 +1,246 @@
+#include "core/decode/FaceImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/decode/Base64Text.h"
+#include "core/io/BufFile.h"
+
+#if QDX_HAVE_COMPFACE
+// The library's header declares C functions without C++ linkage and defines
+// short macros (WIDTH, WORD, BLACK...), so it comes last and stays here.
+extern "C" {
+#include <compface.h>
+}
+#endif
+
+namespace {
+
+constexpr bool IsFaceCharacter(char c) {
+    return c >= '!' && c <= '~';
+}
+
+constexpr bool IsWhiteSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int LineLength(const char* line, int length) {
+    return length >= 0 ? length : static_cast<int>(std::strlen(line));
+}
+
+bool StartsWithNoCase(const char* line, int n, std::string_view prefix) {
+    if (n < static_cast<int>(prefix.size())) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = line[i];
+        char p = prefix[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 'a' + 'A');
+        if (c != p) return false;
+    }
+    return true;
+}
+
+void Put16(uint8_t* p, unsigned v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(uint8_t* p, uint32_t v) {
+    Put16(p, v & 0xFFFF);
+    Put16(p + 2, v >> 16);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+#if QDX_HAVE_COMPFACE
+// The decompressor's text: 48 lines of three 16-bit words "0xXXXX,", the
+// high bit of each word the leftmost of its 16 pixels, 1 meaning ink.
+bool ParseFaceWords(const char* text, size_t size, CFacePixels& face) {
+    constexpr int kWordsPerRow = kFaceSide / 16;
+    int words = 0;
+    for (size_t i = 0; i + 5 < size && text[i] && words < kFacePixels / 16; ++i) {
+        if (text[i] != '0' || (text[i + 1] != 'x' && text[i + 1] != 'X')) continue;
+        unsigned value = 0;
+        for (size_t k = i + 2; k < i + 6; ++k) {
+            const int digit = HexValue(text[k]);
+            if (digit < 0) return false;
+            value = (value << 4) | static_cast<unsigned>(digit);
+        }
+        const int first = (words / kWordsPerRow) * kFaceSide + (words % kWordsPerRow) * 16;
+        for (int bit = 0; bit < 16; ++bit)
+            face[static_cast<size_t>(first + bit)] = (value >> (15 - bit)) & 1;
+        ++words;
+        i += 5;
+    }
+    return words == kFacePixels / 16;
+}
+#endif
+
+}  // namespace
+
+bool DecompressXFace(std::string_view value, CFacePixels& face) {
+    face.fill(0);
+    size_t significant = 0;
+    for (char c : value) significant += IsFaceCharacter(c);
+    if (significant == 0 || significant > kMaxXFaceValue) return false;
+#if QDX_HAVE_COMPFACE
+    // The library decodes in place and writes its 1056 bytes of text over
+    // the input; its manual asks for a buffer of 2 KB or more. The input
+    // itself never exceeds kMaxXFaceValue characters and its zero.
+    static_assert(kMaxXFaceValue + 1 <= 4096);
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    for (char c : value)
+        if (IsFaceCharacter(c)) buffer[n++] = c;
+    buffer[n] = '\0';
+    compface_xbitmap = 0;  // hexadecimal words, not XBM
+    BigClear();            // the library's number register is global
+    if (uncompface(buffer.data()) < 0) return false;
+    buffer.back() = '\0';
+    if (ParseFaceWords(buffer.data(), buffer.size(), face)) return true;
+    face.fill(0);
+    return false;
+#else
+    return false;
+#endif
+}
+
+std::array<uint8_t, kFaceBitmapSize> MakeFaceBitmap(const CFacePixels& face) {
+    std::array<uint8_t, kFaceBitmapSize> bmp{};
+    uint8_t* p = bmp.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    Put32(p + 2, kFaceBitmapSize);
+    Put32(p + 10, kFaceBitmapOffset);
+    Put32(p + 14, 40);  // information header size
+    Put32(p + 18, kFaceSide);
+    Put32(p + 22, kFaceSide);
+    Put16(p + 26, 1);  // planes
+    Put16(p + 28, 1);  // bits per pixel
+    Put32(p + 46, 2);  // colours used
+    // Palette: entry 0 black, entry 1 white (blue, green, red, reserved).
+    p[58] = p[59] = p[60] = 255;
+    // Rows of 6 pixel bytes and 2 of fill, bottom row first; a set bit is
+    // background (white), ink stays 0 (black).
+    for (int row = 0; row < kFaceSide; ++row) {
+        const uint8_t* pixels = face.data() + (kFaceSide - 1 - row) * kFaceSide;
+        uint8_t* out = p + kFaceBitmapOffset + row * 8;
+        for (int x = 0; x < kFaceSide; ++x)
+            if (!pixels[x]) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    }
+    return bmp;
+}
+
+int CXFaceAccumulator::AddLine(const char* line, int length, CBufFile* output, bool isLast) {
+    if (!line) line = "";
+    int n = LineLength(line, length);
+    if (!m_bContinuing) {
+        m_strValue.clear();
+        if (StartsWithNoCase(line, n, "X-Face: ")) {
+            line += 8;
+            n -= 8;
+        }
+    }
+    m_bContinuing = !isLast;
+    // One character past the limit is kept, so that the value is known to be
+    // too long without growing further.
+    for (int i = 0; i < n && m_strValue.size() <= kMaxXFaceValue; ++i)
+        if (IsFaceCharacter(line[i])) m_strValue.push_back(line[i]);
+    if (!isLast) return XFACE_OK;
+    if (!output || !DecompressXFace(m_strValue, m_aFace)) return XFACE_FAILED;
+    const auto bmp = MakeFaceBitmap(m_aFace);
+    output->Write(bmp.data(), static_cast<unsigned>(bmp.size()));
+    return XFACE_OK;
+}
+
+void CXFaceAccumulator::Reset() {
+    m_strValue.clear();
+    m_bContinuing = false;
+}
+
+int CFaceAccumulator::AddLine(const char* line, int length, CBufFile* output, bool isLast) {
+    if (!line) line = "";
+    int n = LineLength(line, length);
+    int start = 0;
+    while (start < n && IsWhiteSpace(line[start])) ++start;
+    if (StartsWithNoCase(line + start, n - start, "Face: ")) start += 6;
+    while (n > start && line[n - 1] == '\n') --n;
+    const size_t room = kMaxFaceText - m_strText.size();
+    m_strText.append(line + start, std::min(static_cast<size_t>(n - start), room));
+    if (!isLast || m_strText.empty()) return 0;
+
+    const int size = static_cast<int>(m_strText.size());
+    std::vector<uint8_t> bytes(m_strText.size());
+    const int decoded = DecodeBase64Text(m_strText.data(), bytes.data(), size, size, false);
+    if (decoded <= 0 || !output) return 0;
+    output->Write(bytes.data(), static_cast<unsigned>(decoded));
+    return decoded;
+}
+
+void CFaceAccumulator::Reset() {
+    m_strText.clear();
+}
+
+namespace {
+
+// Raw mode keeps the header lines for a later decoding.
+int CopyRawLine(const char* line, int n, bool isLast, CBufFile* output) {
+    if (!output) return 0;
+    if (n > 0) output->Write(line, static_cast<unsigned>(n));
+    if (isLast) output->Write("\r\n", 2);
+    return n + (isLast ? 2 : 0);
+}
+
+void FinishImage(int& decodeState, CLineOutcome& outcome) {
+    decodeState = 3;
+    outcome.m_bStop = true;
+    outcome.m_bFinishOutput = true;
+}
+
+}  // namespace
+
+CLineOutcome HandleXFaceLine(int& decodeState, CXFaceAccumulator& accumulator, const char* line,
+                             int length, bool isLast, bool raw, CBufFile* output) {
+    CLineOutcome outcome;
+    if (decodeState == 3 || !line) return outcome;
+    if (raw) {
+        outcome.m_nBytes = CopyRawLine(line, LineLength(line, length), isLast, output);
+        outcome.m_bDataWritten = output != nullptr;
+    } else {
+        outcome.m_nResult = accumulator.AddLine(line, length, output, isLast);
+        if (isLast && outcome.m_nResult == XFACE_OK) {
+            outcome.m_nBytes = kFaceBitmapSize;
+            outcome.m_bDataWritten = true;
+        }
+    }
+    if (isLast) {
+        accumulator.Reset();
+        FinishImage(decodeState, outcome);
+    }
+    return outcome;
+}
+
+CLineOutcome HandleFaceLine(int& decodeState, CFaceAccumulator& accumulator, const char* line,
+                            int length, bool isLast, bool raw, CBufFile* output) {
+    CLineOutcome outcome;
+    if (decodeState == 3 || !line) return outcome;
+    if (raw) {
+        outcome.m_nBytes = CopyRawLine(line, LineLength(line, length), isLast, output);
+        outcome.m_bDataWritten = output != nullptr;
+    } else {
+        outcome.m_nResult = accumulator.AddLine(line, length, output, isLast);
+        outcome.m_nBytes = outcome.m_nResult;
+        outcome.m_bDataWritten = outcome.m_nResult > 0;
+    }
+    if (isLast) {
+        accumulator.Reset();
+        FinishImage(decodeState, outcome);
+    }
+    return outcome;
+}

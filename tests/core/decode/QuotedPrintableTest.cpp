@@ -1,0 +1,343 @@
+// Quoted-printable and UTF-7 line decoders, and the line handlings of
+// quoted-printable and plain-text parts, on hand-made lines and on messages
+// made by Python's email package (tests/fixtures/text, make_text.py).
+
+#include "core/decode/QuotedPrintable.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/decode/HandedLines.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string kDir = QDX_FIXTURES_DIR "/text/";
+
+std::string Fixture(const std::string& name) {
+    return ReadWholeFile(kDir + name);
+}
+
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+struct QPDecoded {
+    int result;
+    int written;
+    std::string bytes;
+};
+
+QPDecoded DecodeQP(const std::string& line, bool eol) {
+    COutputFile out;
+    QPDecoded d{};
+    d.result =
+        DecodeQPLine(line.data(), static_cast<int>(line.size()), out.File(), eol, &d.written);
+    d.bytes = out.Contents();
+    return d;
+}
+
+std::string DecodeUtf7(const std::string& line) {
+    COutputFile out;
+    int written = -1;
+    EXPECT_EQ(DecodeUtf7Line(line.data(), static_cast<int>(line.size()), out.File(), &written),
+              UTF7_LINE_OK);
+    std::string bytes = out.Contents();
+    EXPECT_EQ(written, static_cast<int>(bytes.size()));
+    return bytes;
+}
+
+TEST(QuotedPrintableTest, LineTable) {
+    // With "ab= cdef\n" after them: 79 bytes (not long) and 80 (long).
+    const std::string pad70(70, 'x');
+    const std::string pad71(71, 'x');
+    const std::string longPad(75, 'x');
+    struct Case {
+        const char* name;
+        std::string line;
+        bool eol;
+        std::string expected;
+        int result;
+    } cases[] = {
+        {"escape, CR LF", "caf=E9\n", true, "caf\xE9\r\n", QP_LINE_CLEAN},
+        {"escape, LF", "caf=E9\n", false, "caf\xE9\n", QP_LINE_CLEAN},
+        {"lower-case digits", "caf=e9\n", true, "caf\xE9\r\n", QP_LINE_CLEAN},
+        {"last line, no line end", "caf=E9", true, "caf\xE9", QP_LINE_CLEAN},
+        {"soft line break", "abc=\n", true, "abc", QP_LINE_CLEAN},
+        {"soft break, blanks after", "abc= \t\n", true, "abc", QP_LINE_CLEAN},
+        {"soft break alone", "=\n", true, "", QP_LINE_CLEAN},
+        {"soft break after escape", "a=3D=\n", true, "a=", QP_LINE_CLEAN},
+        {"double = is data", "x==\n", true, "x==\r\n", QP_LINE_BAD_ESCAPE},
+        {"non-hex escape", "a=G1b\n", false, "a=G1b\n", QP_LINE_BAD_ESCAPE},
+        {"one digit at line end", "ab=4\n", false, "ab=4\n", QP_LINE_BAD_ESCAPE},
+        {"one digit, last line", "ab=4", false, "ab=4", QP_LINE_BAD_ESCAPE},
+        {"broken escape before soft break", "a=3D=4=\n", false, "a==4", QP_LINE_BAD_ESCAPE},
+        {"trailing white space", "abc \t\v\f\n", true, "abc\r\n", QP_LINE_CLEAN},
+        {"escaped blank kept", "abc=20\n", false, "abc \n", QP_LINE_CLEAN},
+        {"empty line", "\n", true, "\r\n", QP_LINE_CLEAN},
+        {"zero byte is data", std::string("a\0b=41\n", 7), false, std::string("a\0bA\n", 5),
+         QP_LINE_CLEAN},
+        {"Content- ends the body", "Content-Type: text/plain\n", true, "", QP_LINE_HEADER},
+        {"content- without case", "content-type: x\n", true, "", QP_LINE_HEADER},
+        {"Article with case", "Article 12 of news\n", true, "", QP_LINE_HEADER},
+        {"article is text", "article 12\n", false, "article 12\n", QP_LINE_CLEAN},
+        // 79 bytes with the line feed: not long, "= " is kept.
+        {"79 bytes keep '= '", pad70 + "ab= cdef\n", false, pad70 + "ab= cdef\n",
+         QP_LINE_BAD_ESCAPE},
+        // 80 bytes: long, "= " goes, "=G" keeps the G.
+        {"80 bytes drop '= '", pad71 + "ab= cdef\n", false, pad71 + "abcdef\n", QP_LINE_BAD_ESCAPE},
+        {"long line, =G1", longPad + "a=G1bcd\n", false, longPad + "aG1bcd\n", QP_LINE_BAD_ESCAPE},
+        {"long line, ==", longPad + "abcdx==\n", false, longPad + "abcdx=\n", QP_LINE_BAD_ESCAPE},
+        {"long line, good escape", longPad + "ab=E9cd\n", true,
+         longPad + "ab\xE9"
+                   "cd\r\n",
+         QP_LINE_CLEAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPDecoded d = DecodeQP(c.line, c.eol);
+        EXPECT_EQ(d.result, c.result);
+        EXPECT_EQ(d.bytes, c.expected);
+        EXPECT_EQ(d.written, static_cast<int>(d.bytes.size()));
+    }
+}
+
+TEST(QuotedPrintableTest, LineEndsAtItsZeroWhenNoLengthIsGiven) {
+    COutputFile out;
+    EXPECT_EQ(DecodeQPLine("caf=E9\n\0tail", -1, out.File(), false), QP_LINE_CLEAN);
+    EXPECT_EQ(out.Contents(), "caf\xE9\n");
+}
+
+TEST(QuotedPrintableTest, MissingLineOrOutput) {
+    COutputFile out;
+    EXPECT_EQ(DecodeQPLine(nullptr, 3, out.File(), true), QP_LINE_MISSING);
+    EXPECT_EQ(DecodeQPLine("abc", 3, nullptr, true), QP_LINE_MISSING);
+    EXPECT_EQ(DecodeUtf7Line(nullptr, 3, out.File()), UTF7_LINE_MISSING);
+    EXPECT_EQ(DecodeUtf7Line("abc", 3, nullptr), UTF7_LINE_MISSING);
+    EXPECT_EQ(out.Contents(), "");
+}
+
+TEST(QuotedPrintableTest, Utf7Table) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string expected;
+    } cases[] = {
+        {"one unit", "+AOk-", "\xE9"},
+        {"plus sign", "+-", "+"},
+        {"plus signs in text", "1+-1=2", "1+1=2"},
+        {"two units", "+AOkA6Q-", "\xE9\xE9"},
+        {"three units, one group", "+AOkA6QDp-", "\xE9\xE9\xE9"},
+        {"four units, next group", "+AOkA6QDpAOk-", "\xE9\xE9\xE9\xE9"},
+        {"outside Latin-1", "+IKw-", "."},
+        {"surrogate pair", "+2D3eAA-", ".."},
+        {"text around a run", "caf+AOk-s", "caf\xE9s"},
+        // Only "-" is absorbed; another character ends the run and stays.
+        {"blank ends a run", "caf+AOk au", "caf\xE9 au"},
+        {"dot ends a run", "+AOk.", "\xE9."},
+        {"run at line end", "caf+AOk", "caf\xE9"},
+        {"run of two at line end", "+AOkA6Q", "\xE9\xE9"},
+        {"incomplete unit", "x+AO", "x"},
+        {"incomplete second unit", "x+AOkA6", "x\xE9"},
+        {"plus at line end", "a+", "a"},
+        {"line feed kept", "a+AOk-\n", "a\xE9\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeUtf7(c.line), c.expected);
+    }
+}
+
+// Feeds the lines of a part through a line handling; returns the output.
+struct Handled {
+    std::string bytes;
+    int decodeState = 0;
+    int dataStarts = 0;
+    bool dataWritten = false;
+    bool stop = false;
+    bool finished = false;
+    bool fullProgress = false;
+    std::vector<int> results;
+};
+
+template <typename Handle>
+Handled RunPart(const std::vector<std::string>& lines, Handle handle) {
+    COutputFile out;
+    Handled h;
+    for (size_t i = 0; i < lines.size() && !h.stop; ++i) {
+        const bool atEnd = i + 1 == lines.size();
+        const CLineOutcome o = handle(h.decodeState, lines[i], atEnd, out.File());
+        h.dataStarts += o.m_bDataStarts;
+        h.dataWritten |= o.m_bDataWritten;
+        h.stop |= o.m_bStop;
+        h.finished |= o.m_bFinishOutput;
+        h.fullProgress |= o.m_bFullProgress;
+        if (o.m_nResult >= 0) h.results.push_back(o.m_nResult);
+    }
+    h.bytes = out.Contents();
+    return h;
+}
+
+Handled RunQP(const std::vector<std::string>& lines, const CTextOptions& options) {
+    return RunPart(lines, [&](int& state, const std::string& line, bool atEnd, CBufFile* out) {
+        return HandleQPLine(state, line.c_str(), static_cast<int>(line.size()), atEnd, options,
+                            out);
+    });
+}
+
+Handled RunText(const std::vector<std::string>& lines, bool utf7, const CTextOptions& options) {
+    return RunPart(lines, [&](int& state, const std::string& line, bool atEnd, CBufFile* out) {
+        return HandlePlainTextLine(state, line.c_str(), static_cast<int>(line.size()), atEnd, utf7,
+                                   options, out);
+    });
+}
+
+CTextOptions TextOptions(bool eol) {
+    CTextOptions o;
+    o.m_bEnableQP = true;
+    o.m_bMimeText = true;
+    o.m_bEOLConversion = eol;
+    return o;
+}
+
+// Python's quopri output decodes to the text it was made from; the part's
+// last line loses its line end.
+TEST(QuotedPrintableTest, PythonMessageDecodesExactly) {
+    const auto lines = HandedLines(Fixture("qp-latin1.eml"));
+    std::string body = Fixture("qp-latin1.body");
+    ASSERT_EQ(body.back(), '\n');
+    body.pop_back();
+    for (bool eol : {true, false}) {
+        SCOPED_TRACE(eol ? "EOLConversion on" : "EOLConversion off");
+        const Handled h = RunQP(lines, TextOptions(eol));
+        EXPECT_EQ(h.bytes, eol ? WithCrLf(body) : body);
+        EXPECT_EQ(h.dataStarts, 1);
+        EXPECT_TRUE(h.dataWritten);
+        EXPECT_EQ(h.decodeState, 3);
+        EXPECT_TRUE(h.stop && h.finished && h.fullProgress);
+        for (int r : h.results) EXPECT_EQ(r, QP_LINE_CLEAN);
+    }
+}
+
+TEST(QuotedPrintableTest, ContentLineAfterBodyEndsThePart) {
+    const auto lines = HandedLines(
+        "Content-Transfer-Encoding: quoted-printable\n\ncaf=E9\nContent-Type: x\nmore\n");
+    const Handled h = RunQP(lines, TextOptions(false));
+    EXPECT_EQ(h.bytes, "caf\xE9\n");
+    EXPECT_EQ(h.decodeState, 3);
+    EXPECT_TRUE(h.stop && h.finished);
+    EXPECT_EQ(h.results.back(), QP_LINE_HEADER);
+}
+
+TEST(QuotedPrintableTest, PartEndingInsideItsHeaderFinishesAtOnce) {
+    const Handled h =
+        RunQP(HandedLines("Content-Type: text/plain\nX-Other: y\n"), TextOptions(true));
+    EXPECT_EQ(h.bytes, "");
+    EXPECT_FALSE(h.dataWritten);
+    EXPECT_EQ(h.dataStarts, 0);
+    EXPECT_EQ(h.decodeState, 3);
+    EXPECT_TRUE(h.stop && h.finished);
+}
+
+TEST(QuotedPrintableTest, WhiteSpaceLineEndsTheHeader) {
+    const Handled h = RunQP(HandedLines("Subject: x\n \t\nline=\n one\nlast\n"), TextOptions(true));
+    EXPECT_EQ(h.bytes, "line one\r\nlast");
+    EXPECT_EQ(h.dataStarts, 1);
+}
+
+TEST(QuotedPrintableTest, SwitchedOffSettingsIgnoreLines) {
+    CTextOptions off = TextOptions(true);
+    off.m_bEnableQP = false;
+    off.m_bMimeText = false;
+    const auto lines = HandedLines("Content-Type: text/plain\n\nbody=E9\n");
+    for (const Handled& h : {RunQP(lines, off), RunText(lines, false, off)}) {
+        EXPECT_EQ(h.bytes, "");
+        EXPECT_EQ(h.decodeState, 0);
+        EXPECT_FALSE(h.stop || h.dataWritten || h.finished);
+    }
+}
+
+// Python's UTF-7 body, read from the Content-Type line on as the scanner
+// records a text part; the charset continues on a folded line.
+TEST(QuotedPrintableTest, PythonUtf7MessageGivesSingleBytes) {
+    const std::string message = Fixture("utf7.eml");
+    const auto lines = HandedLines(message.substr(message.find("Content-Type:")));
+    const Handled h = RunText(lines, true, TextOptions(false));
+    EXPECT_EQ(h.bytes, WithCrLf(Fixture("utf7.body")));
+    EXPECT_TRUE(h.dataWritten);
+    EXPECT_EQ(h.decodeState, 3);
+    EXPECT_TRUE(h.stop);
+    EXPECT_FALSE(h.finished);  // the driver's final step closes plain text
+    EXPECT_EQ(h.dataStarts, 0);
+}
+
+TEST(QuotedPrintableTest, PlainTextTable) {
+    struct Case {
+        const char* name;
+        std::string part;
+        std::string expected;
+    } cases[] = {
+        {"blank right after the Content- fields",
+         "Content-Type: text/plain\nContent-Transfer-Encoding: 7bit\n\nHello\n\nBye\n",
+         "Hello\r\n\r\nBye\r\n"},
+        {"other header lines before the blank",
+         "Content-Type: text/plain;\n charset=us-ascii\nMIME-Version: 1.0\n\nbody \n", "body \r\n"},
+        {"white-space line starts the body", "Content-Type: text/plain\n \t\nbody\n", "body\r\n"},
+        {"last line without line end", "Content-Type: text/plain\n\nend", "end"},
+        {"no blank line writes nothing", "Content-Type: text/plain\nbody\nmore\n", ""},
+        {"plus kept without UTF-7", "Content-Type: text/plain\n\n1+AOk-\n", "1+AOk-\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Handled h = RunText(HandedLines(c.part), false, TextOptions(true));
+        EXPECT_EQ(h.bytes, c.expected);
+        EXPECT_EQ(h.dataWritten, !c.expected.empty());
+        EXPECT_EQ(h.decodeState, 3);
+        EXPECT_TRUE(h.stop);
+    }
+}
+
+// Bytes from strangers: every decoder and handling ends, stays in its
+// buffers (the sanitizer build checks that) and gives a documented result.
+TEST(QuotedPrintableTest, RandomBytes) {
+    std::mt19937 rng(33);
+    const std::string favoured("=+-\n \tAOk09Ff", 13);
+    COutputFile out;
+    for (int round = 0; round < 3000; ++round) {
+        // Lines as the driver hands them: a line feed only at the end.
+        std::string line(rng() % 600, '\0');
+        for (auto& c : line) {
+            c = rng() % 3 ? favoured[rng() % favoured.size()] : static_cast<char>(rng());
+            if (c == '\n') c = '\r';
+        }
+        if (!line.empty() && rng() % 2) line.back() = '\n';
+        const int n = static_cast<int>(line.size());
+        int written = -1;
+        const int r = DecodeQPLine(line.c_str(), n, out.File(), round % 2 == 0, &written);
+        ASSERT_TRUE(r == QP_LINE_CLEAN || r == QP_LINE_BAD_ESCAPE || r == QP_LINE_HEADER);
+        // Decoding never makes a line longer, except for the CR of CR LF.
+        ASSERT_LE(written, n + 1);
+        ASSERT_EQ(DecodeUtf7Line(line.c_str(), n, out.File(), &written), UTF7_LINE_OK);
+        ASSERT_LE(written, n);
+        int qpState = static_cast<int>(rng() % 5);
+        int textState = static_cast<int>(rng() % 5);
+        const bool atEnd = rng() % 8 == 0;
+        const CLineOutcome q =
+            HandleQPLine(qpState, line.c_str(), n, atEnd, TextOptions(true), out.File());
+        const CLineOutcome t = HandlePlainTextLine(textState, line.c_str(), n, atEnd,
+                                                   round % 3 == 0, TextOptions(true), out.File());
+        ASSERT_GE(q.m_nBytes, 0);
+        ASSERT_GE(t.m_nBytes, 0);
+        ASSERT_LE(t.m_nBytes, n + 1);
+    }
+}
+
+}  // namespace
