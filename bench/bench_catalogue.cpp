@@ -38,31 +38,31 @@ std::vector<std::pair<int, int>> ArrivalOrder(int parts) {
 }
 
 // What the scanner knows of a part when it files it.
-struct PartSpec {
+struct PartPlan {
     int posting;
     int part;
     int input;
     int line;
 };
 
-std::vector<PartSpec> MakeSpecs(int parts) {
-    std::vector<PartSpec> specs;
-    specs.reserve(static_cast<size_t>(parts));
+std::vector<PartPlan> MakePlans(int parts) {
+    std::vector<PartPlan> plans;
+    plans.reserve(static_cast<size_t>(parts));
     std::vector<int> nextLine(kInputs, 1);
     for (auto [posting, part] : ArrivalOrder(parts)) {
         const int input = (posting * 7 + part) % kInputs;
         int& line = nextLine[static_cast<size_t>(input)];
-        specs.push_back({posting, part, input, line});
+        plans.push_back({posting, part, input, line});
         line += 1310;
     }
-    return specs;
+    return plans;
 }
 
 // A part record as the scanner makes it. yEnc postings carry the file name
 // on every part; UU postings only on the first (its begin line).
-CFInfo* MakeRecord(const PartSpec& spec, int encoding) {
-    const int posting = spec.posting;
-    const int part = spec.part;
+CFInfo* MakeRecord(const PartPlan& plan, int encoding) {
+    const int posting = plan.posting;
+    const int part = plan.part;
     {
         auto* r = new CFInfo;
         const std::string file = "holiday" + std::to_string(posting) + ".rar";
@@ -84,18 +84,18 @@ CFInfo* MakeRecord(const PartSpec& spec, int encoding) {
             }
             if (part == kPartsPerPosting) r->m_nEnds = 1;
         }
-        r->m_strInputFile = "/news/group" + std::to_string(spec.input) + ".mbox";
-        r->m_nStartLine = spec.line;
-        r->m_nEndLine = spec.line + 1300;
-        r->m_llStartPos = int64_t{spec.line} * 130;
-        r->m_llEndPos = int64_t{spec.line + 1300} * 130;
+        r->m_strInputFile = "/news/group" + std::to_string(plan.input) + ".mbox";
+        r->m_nStartLine = plan.line;
+        r->m_nEndLine = plan.line + 1300;
+        r->m_llStartPos = int64_t{plan.line} * 130;
+        r->m_llEndPos = int64_t{plan.line + 1300} * 130;
         return r;
     }
 }
 
 void FileParts(benchmark::State& state, int encoding) {
     const int parts = static_cast<int>(state.range(0));
-    const std::vector<PartSpec> specs = MakeSpecs(parts);
+    const std::vector<PartPlan> plans = MakePlans(parts);
     constexpr size_t kBatch = 1000;
     std::vector<CFInfo*> batch;
     for (auto _ : state) {
@@ -103,10 +103,10 @@ void FileParts(benchmark::State& state, int encoding) {
         auto catalogue = std::make_unique<MyCObArray>();
         // Records are made (untimed) a batch at a time just before filing,
         // as the scanner makes each one just before it files it.
-        for (size_t from = 0; from < specs.size(); from += kBatch) {
+        for (size_t from = 0; from < plans.size(); from += kBatch) {
             batch.clear();
-            for (size_t i = from; i < specs.size() && i < from + kBatch; ++i)
-                batch.push_back(MakeRecord(specs[i], encoding));
+            for (size_t i = from; i < plans.size() && i < from + kBatch; ++i)
+                batch.push_back(MakeRecord(plans[i], encoding));
             state.ResumeTiming();
             for (CFInfo* record : batch) catalogue->AddPart(record);
             state.PauseTiming();

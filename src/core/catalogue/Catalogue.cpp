@@ -321,7 +321,8 @@ int MyCObArray::InheritEncoding(const CFInfo& part) {
     CFInfo copy;
     copy.CopyFrom(part);
     copy.m_pFile = nullptr;  // shared with the part, never the copy's
-    copy.m_strFileName = CleanName(copy.m_strFileName, false, false, m_settings);
+    if (!copy.m_strFileName.empty())
+        copy.m_strFileName = CleanName(copy.m_strFileName, false, false, m_settings);
     if (copy.m_strFileName.empty() && copy.m_nStarts > 0 && copy.m_nDataType != 0)
         copy.m_strFileName = MakeName(*this, copy.m_nDataType, copy.m_strSubject, nullptr);
     const int found = FindNode(copy);

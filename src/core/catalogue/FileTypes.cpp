@@ -248,6 +248,25 @@ std::string_view TypeDescription(int type) {
     return {};
 }
 
+std::string DetectionRowLabel(const CDetectionRow& row) {
+    std::string label = ".";
+    label.append(TypeExtension(row.nType));
+    label.push_back(' ');
+    label.append(row.strCategory);
+    return label;
+}
+
+std::string DetectionRowExtensions(const CDetectionRow& row) {
+    std::string text;
+    for (char c : TypeExtension(row.nType))
+        text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    if (!row.strAllowed.empty()) {
+        text.append(" / ");
+        text.append(row.strAllowed);
+    }
+    return text;
+}
+
 int MatchSignature(const uint8_t* data, int length) {
     // Bytes the line did not deliver compare as zero.
     uint8_t d[25] = {};

@@ -68,6 +68,10 @@ struct CDetectionRow {
 };
 // The 53 rows of the detection list.
 extern const std::array<CDetectionRow, 53> kDetectionRows;
+// The row's texts in the list: ".jpg image file", and "RAR / R##, S##"
+// (the extension in capitals and the allowed extensions when it has some).
+std::string DetectionRowLabel(const CDetectionRow& row);
+std::string DetectionRowExtensions(const CDetectionRow& row);
 
 // One file signature: the decoded bytes D match when D[j] & mask[j] equals
 // pattern[j] & mask[j] for every j below the length.

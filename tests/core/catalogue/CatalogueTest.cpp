@@ -600,6 +600,14 @@ TEST(CatalogueTest, InheritEncodingFromTheOutputSoFar) {
     EXPECT_EQ(catalogue.InheritEncoding(*part), ENC_UU);
     part->m_strSubject = "nothing like it";
     EXPECT_EQ(catalogue.InheritEncoding(*part), 0);
+
+    // Without subject and name it is a copy of the nameless middle part.
+    PartBuilder middle(ENC_UU);
+    middle.Subject("pics").Full("pics").Number(2, 3).Lines(60, 80);
+    ASSERT_TRUE(catalogue.AddPart(middle.Take()));
+    part->m_strSubject.clear();
+    part->m_strFullSubject.clear();
+    EXPECT_EQ(catalogue.InheritEncoding(*part), ENC_UU);
 }
 
 TEST(CatalogueTest, GroupCountersReadTheWrongWayRoundAreExchanged) {

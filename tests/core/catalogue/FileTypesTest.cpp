@@ -377,6 +377,10 @@ TEST(FileTypesTest, TypeTableNamesAndDetectionKeys) {
         EXPECT_EQ(++seen[static_cast<size_t>(row.nType)], 1) << row.nType;
     }
     EXPECT_EQ(kDetectionRows[24].strAllowed, "WMA, WMV");
+    EXPECT_EQ(DetectionRowLabel(kDetectionRows[3]), ".jpg image file");
+    EXPECT_EQ(DetectionRowExtensions(kDetectionRows[3]), "JPG");
+    EXPECT_EQ(DetectionRowLabel(kDetectionRows[52]), ".zoo archive file");
+    EXPECT_EQ(DetectionRowExtensions(kDetectionRows[31]), "DOC / PPT, XLS");
     EXPECT_EQ(kDetectionRows[46].nType, 39);
     EXPECT_EQ(kDetectionRows[46].strAllowed, "R##, S##");
 

@@ -13,7 +13,7 @@
 namespace {
 
 // A node of the catalogue holding the parts described, in filing order.
-struct PartSpec {
+struct PartPlan {
     const char* name;
     int part;
     int total;
@@ -21,10 +21,10 @@ struct PartSpec {
     int ends;
 };
 
-CSortInfo* FileParts(MyCObArray& catalogue, std::initializer_list<PartSpec> specs,
+CSortInfo* FileParts(MyCObArray& catalogue, std::initializer_list<PartPlan> plans,
                      const std::string& subject = "post") {
     int line = 1;
-    for (const PartSpec& s : specs) {
+    for (const PartPlan& s : plans) {
         PartBuilder p;
         p.Subject(subject)
             .Full(subject)
