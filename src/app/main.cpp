@@ -1,27 +1,62 @@
 // The program: a window for people, a batch mode for scripts.
 
-#include <cstdio>
-#include <cstring>
-#include <string>
+#include <unistd.h>
 
-#include "core/HeadlessHost.h"
+#include <cstdlib>
+#include <iostream>
+
+#include "app/BatchRun.h"
+#include "app/CommandLine.h"
+#include "app/Settings.h"
+#include "app/SettingsPath.h"
+
+#ifdef QDX_WITH_GUI
+#include "ui/GuiMain.h"
+#endif
 
 namespace {
 
-const char kUsage[] =
-    "Usage: qdx32win [--outdir=DIR] [--extract] [--silent] FILE...\n"
-    "Finds UUencode, XXencode, Base64, quoted-printable, yEnc, BinHex and\n"
-    "other encoded files in mail, news and text files and decodes them.\n";
+#ifdef QDX_WITH_GUI
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("qdx32win 0.1.0\n");
-            return 0;
-        }
+    const CCommandLine commandLine = ParseCommandArguments(argc, argv);
+    if (commandLine.HasUsageError()) {
+        std::cerr << "qdx32win: " << commandLine.m_strUsageError << "\n" << CommandLineUsage();
+        return kUsageExitStatus;
     }
-    std::fputs(kUsage, argc > 1 ? stdout : stderr);
-    return argc > 1 ? 0 : 2;
+    if (commandLine.m_bHelp) {
+        std::cout << CommandLineUsage();
+        return 0;
+    }
+    if (commandLine.m_bVersion) {
+        std::cout << "qdx32win 0.1.0\n";
+        return 0;
+    }
+
+    CSettings settings;
+    const CSettingsLocation location = LocateSettingsFile();
+    if (!location.strPath.empty()) settings.Load(location.strPath);
+
+#ifdef QDX_WITH_GUI
+    if (!commandLine.IsBatchRun() && HasDisplay())
+        return RunGui(argc, argv, commandLine, settings, location);
+#endif
+    if (commandLine.m_steps.empty() && !commandLine.IsBatchRun()) {
+        std::cerr << CommandLineUsage();
+        return kUsageExitStatus;
+    }
+    if (commandLine.m_bUninstall) {
+        std::cerr << "qdx32win: --uninstall needs the desktop integration, which this build does "
+                     "not register\n";
+        return 1;
+    }
+    return RunBatch(commandLine, settings, std::cout, std::cerr, ::isatty(1) != 0);
 }

@@ -23,12 +23,12 @@ enum OverwriteDecision : int {
 };
 
 struct ExtractRequest {
-    int nRow = 0;                      // output name index within pNode
-    std::string strDestination;        // folder; "*" is the folder of the input file
-    int* pOverwriteDecision = nullptr; // shared by one command
+    int nRow = 0;                       // output name index within pNode
+    std::string strDestination;         // folder; "*" is the folder of the input file
+    int* pOverwriteDecision = nullptr;  // shared by one command
     bool bSkipIncomplete = false;
     CSortInfo* pNode = nullptr;
-    int nDepth = 0;                    // nesting of recursive decoding
+    int nDepth = 0;  // nesting of recursive decoding
     bool bStream = false;
     bool bRaw = false;
     CFInfo* pStartPart = nullptr;
@@ -45,5 +45,5 @@ struct CExtractOptions {
     bool bYouChooseDuplicate = false;  // the Extract dialog's You Choose Duplicate Part
     bool bAppendAll = false;           // the Extract dialog's Append All to One File
     bool bCommandLineExtraction = false;
-    std::string strWorkingDir;         // "WorkingDir"
+    std::string strWorkingDir;  // "WorkingDir"
 };

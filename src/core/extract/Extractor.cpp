@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "core/Host.h"
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"
-#include "core/Log.h"
 
 namespace {
 
@@ -80,7 +80,9 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     if (start >= node.GetSize()) return EXTRACT_FAILED;
     m_nEncoding = node.GetAt(start)->m_nEncoding;
 
-    if (lacksStart) m_strOutputName = CleanName(m_strOutputName, m_options.bForce8, false, m_catalogue.Settings());
+    if (lacksStart)
+        m_strOutputName =
+            CleanName(m_strOutputName, m_options.bForce8, false, m_catalogue.Settings());
     std::string folder = OutputFolder(request);
     if (!folder.empty() && folder.back() != '/') folder += '/';
     m_strOutputPath = folder + m_strOutputName;
@@ -149,18 +151,29 @@ int CExtractor::PrepareExistingFile() {
                 m_host.SetAbort(true);
                 return EXTRACT_SKIPPED;
             }
-            if (answer == IHost::ANSWER_YES || answer == IHost::ANSWER_YES_ALL) ::unlink(m_strOutputPath.c_str());
+            if (answer == IHost::ANSWER_YES || answer == IHost::ANSWER_YES_ALL)
+                ::unlink(m_strOutputPath.c_str());
             decision = OVERWRITE_NONE;
         }
         return 0;
     }
     if (decision == OVERWRITE_ASK) {
         switch (m_host.AskOverwrite(m_strOutputPath, false)) {
-            case IHost::ANSWER_YES: decision = OVERWRITE_ONCE; break;
-            case IHost::ANSWER_YES_ALL: decision = OVERWRITE_ALL; break;
-            case IHost::ANSWER_NO_ALL: decision = OVERWRITE_NONE; break;
-            case IHost::ANSWER_CANCEL: m_host.SetAbort(true); return EXTRACT_SKIPPED;
-            default: decision = OVERWRITE_ASK; break;
+            case IHost::ANSWER_YES:
+                decision = OVERWRITE_ONCE;
+                break;
+            case IHost::ANSWER_YES_ALL:
+                decision = OVERWRITE_ALL;
+                break;
+            case IHost::ANSWER_NO_ALL:
+                decision = OVERWRITE_NONE;
+                break;
+            case IHost::ANSWER_CANCEL:
+                m_host.SetAbort(true);
+                return EXTRACT_SKIPPED;
+            default:
+                decision = OVERWRITE_ASK;
+                break;
         }
     }
     if (decision < OVERWRITE_ONCE) return EXTRACT_SKIPPED;
@@ -172,7 +185,8 @@ int CExtractor::PrepareExistingFile() {
 
 bool CExtractor::OpenOutput() {
     m_pOutput = std::make_unique<CBufFile>();
-    unsigned flags = CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate | CFile::typeBinary;
+    unsigned flags =
+        CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate | CFile::typeBinary;
     if (m_options.bAppendAll) flags |= CFile::modeNoTruncate;
     CFileException error;
     if (!m_pOutput->Open(m_strOutputPath, flags, &error)) {
@@ -210,7 +224,8 @@ void CExtractor::ExtractParts(int startIndex) {
     for (int i = startIndex; i < node.GetSize() && !m_bStop; ++i) {
         CFInfo* part = node.GetAt(i);
         if (!started) {
-            const bool nameMatches = strcasecmp(part->m_strFileName.c_str(), m_strOutputName.c_str()) == 0;
+            const bool nameMatches =
+                strcasecmp(part->m_strFileName.c_str(), m_strOutputName.c_str()) == 0;
             const bool canStart = part->m_nStarts > 0 || part->m_nEncoding == ENC_TEXT;
             if (node.m_nStatus != 4 && !(nameMatches && canStart)) continue;
             started = true;
@@ -227,9 +242,10 @@ void CExtractor::ExtractParts(int startIndex) {
         if (m_nDecodeState == IN_DATA) m_nDecodeState = PAUSED;
 
         // Several files under one subject: the next named part starts another.
-        const bool sixBit = m_nEncoding == ENC_UU || m_nEncoding == ENC_XX || m_nEncoding == ENC_BASE64;
-        if (sixBit && m_bDataWritten && m_nDecodeState == PAUSED && (part->m_nTotal > 1 || part->m_nTotal < 0) &&
-            i + 1 < node.GetSize()) {
+        const bool sixBit =
+            m_nEncoding == ENC_UU || m_nEncoding == ENC_XX || m_nEncoding == ENC_BASE64;
+        if (sixBit && m_bDataWritten && m_nDecodeState == PAUSED &&
+            (part->m_nTotal > 1 || part->m_nTotal < 0) && i + 1 < node.GetSize()) {
             const std::string& next = node.GetAt(i + 1)->m_strFileName;
             if (!next.empty() && strcasecmp(next.c_str(), m_strOutputName.c_str()) != 0) {
                 m_nDecodeState = COMPLETE;
@@ -285,7 +301,8 @@ bool CExtractor::ReadLine() {
         ++m_nLineNo;
         ++m_llLinesDone;
         if ((m_nLineNo & 127) == 0 && m_llLinesTotal > 0 && m_llLinesDone <= m_llLinesTotal)
-            m_host.SetProgress(static_cast<int>(m_llLinesDone / std::max<int64_t>(m_llLinesTotal / 100, 1)));
+            m_host.SetProgress(
+                static_cast<int>(m_llLinesDone / std::max<int64_t>(m_llLinesTotal / 100, 1)));
         if ((m_nLineNo & 255) == 0 && !m_host.PumpMessages()) m_bInputEnded = true;
     }
     int n = raw;
@@ -324,11 +341,20 @@ bool CExtractor::SwitchToDuplicate() {
 
 void CExtractor::HandleLine() {
     switch (m_nEncoding) {
-        case ENC_UU: HandleUULine(); break;
-        case ENC_XX: HandleXXLine(); break;
-        case ENC_BASE64: HandleBase64Line(); break;
-        case ENC_BNEWS: HandleBNewsLine(); break;
-        default: break;  // encodings without a handling ignore the line
+        case ENC_UU:
+            HandleUULine();
+            break;
+        case ENC_XX:
+            HandleXXLine();
+            break;
+        case ENC_BASE64:
+            HandleBase64Line();
+            break;
+        case ENC_BNEWS:
+            HandleBNewsLine();
+            break;
+        default:
+            break;  // encodings without a handling ignore the line
     }
     if (m_bStop && m_pOutput) FinishOutput();
 }
@@ -403,8 +429,8 @@ void CExtractor::DecodingError(int messageId, int resultBits) {
     if (m_nErrorCount < 5) {
         const std::string& subject =
             m_pPart->m_strFullSubject.empty() ? m_pPart->m_strSubject : m_pPart->m_strFullSubject;
-        ReportDecodeError(&m_host, messageId, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal, m_strInputPath,
-                          subject);
+        ReportDecodeError(&m_host, messageId, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
+                          m_strInputPath, subject);
     }
     ++m_nErrorCount;
     if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate)

@@ -15,11 +15,13 @@ class IHost;
 class MyCObArray;
 
 class CExtractor {
-public:
+  public:
     CExtractor(MyCObArray& catalogue, IHost& host, CExtractOptions& options);
     ~CExtractor();
 
     int ExtractOutputFile(const ExtractRequest& request);
+    // Decoding errors (and failed checks) counted in the last output file.
+    int ErrorCount() const { return m_nErrorCount; }
 
     // Capacity of one line read: 511 bytes of text and a line end.
     static constexpr int kLineCapacity = 512;
@@ -27,7 +29,7 @@ public:
     // Where extraction writes: decodeState values.
     enum DecodeState { LOOKING = 0, IN_DATA = 1, PAUSED = 2, COMPLETE = 3, SWITCH_DUPLICATE = 4 };
 
-private:
+  private:
     // ---- one output file (Extractor.cpp)
     bool ResolveOutput(const ExtractRequest& request);
     std::string OutputFolder(const ExtractRequest& request) const;

@@ -8,28 +8,31 @@
 #include <cstring>
 
 #include "core/Host.h"
+#include "core/Log.h"
 #include "core/catalogue/FInfo.h"
-#include "core/decode/Base64Decoder.h"
 #include "core/decode/BNewsDecoder.h"
+#include "core/decode/Base64Decoder.h"
 #include "core/decode/DecodedBytes.h"
 #include "core/decode/LineResults.h"
 #include "core/decode/UUDecoder.h"
 #include "core/decode/XXDecoder.h"
 #include "core/extract/Extractor.h"
-#include "core/catalogue/FInfo.h"
-#include "core/Log.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
 
 namespace {
 
-bool StartsWith(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
+bool StartsWith(const char* line, const char* word) {
+    return std::strncmp(line, word, std::strlen(word)) == 0;
+}
 
 bool StartsWithNoCase(const char* line, const char* word) {
     return strncasecmp(line, word, std::strlen(word)) == 0;
 }
 
-bool IsBareLineFeed(const char* line, int length) { return length == 1 && line[0] == '\n'; }
+bool IsBareLineFeed(const char* line, int length) {
+    return length == 1 && line[0] == '\n';
+}
 
 int WithoutLineEnds(const char* line, int length) {
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
@@ -141,8 +144,8 @@ void CExtractor::HandleUULine() {
             if (const int message = LineErrorMessage(result)) DecodingError(message);
             if (result & (LINE_JOINED | LINE_DOT_REPAIRED)) {
                 if (m_nErrorCount < 5)
-                    LogMessage2(&m_host, (result & LINE_JOINED) ? 309 : 313, std::to_string(m_nLineNo),
-                                m_strInputPath);
+                    LogMessage2(&m_host, (result & LINE_JOINED) ? 309 : 313,
+                                std::to_string(m_nLineNo), m_strInputPath);
                 ++m_nErrorCount;
             }
             ClearHistory();
@@ -300,11 +303,13 @@ void CExtractor::HandleBase64Line() {
     if (m_nDecodeState != IN_DATA) return;
 
     switch (DecodeBase64Line(m_pOutput.get(), m_szLine, m_strBoundary, m_bRaw)) {
-        case B64_DECODED: m_bDataWritten = true; break;
+        case B64_DECODED:
+            m_bDataWritten = true;
+            break;
         case B64_SHORT:
             if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate && m_nErrorCount < 5)
-                ReportDecodeError(&m_host, 318, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal, m_strInputPath,
-                                  m_pPart->m_strSubject);
+                ReportDecodeError(&m_host, 318, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
+                                  m_strInputPath, m_pPart->m_strSubject);
             DecodingError(302);
             break;
         case B64_DATA_END:
@@ -319,7 +324,8 @@ void CExtractor::HandleBase64Line() {
             m_nDecodeState = PAUSED;
             if (m_pOutput) m_pOutput->Flush();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -346,8 +352,8 @@ void CExtractor::HandleBNewsLine() {
         const bool expecting = m_bnews.m_nExpected > 0;
         const int result = DecodeBNewsLine(line, m_pOutput.get(), m_bnews, m_bRaw);
         if (m_llPos >= m_pPart->m_llEndPos && m_bnews.m_nExpected > 0) {
-            ReportDecodeError(&m_host, 306, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal, m_strInputPath,
-                              m_pPart->m_strSubject);
+            ReportDecodeError(&m_host, 306, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
+                              m_strInputPath, m_pPart->m_strSubject);
             if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate)
                 m_nDecodeState = SWITCH_DUPLICATE;
             else
@@ -355,7 +361,8 @@ void CExtractor::HandleBNewsLine() {
         }
         if (m_bnews.m_nExpected > 0) {
             // Bytes were written by every line that decoded or began a group.
-            if (expecting && !(result & (LINE_LONG | LINE_SHORT | LINE_INVALID))) m_bDataWritten = true;
+            if (expecting && !(result & (LINE_LONG | LINE_SHORT | LINE_INVALID)))
+                m_bDataWritten = true;
             int message = (result & LINE_LONG) ? 301 : (result & LINE_INVALID) ? 304 : 0;
             if (result & LINE_SHORT) {
                 if (m_nDecodeState != SWITCH_DUPLICATE) m_nDecodeState = COMPLETE;

@@ -1,0 +1,37 @@
+#include "app/BatchCommands.h"
+
+#include "core/Host.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/FInfo.h"
+#include "core/catalogue/SortInfo.h"
+#include "core/extract/Extractor.h"
+
+CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
+                             const std::string& destination, bool overwrite) {
+    CExtractAllResult result;
+    const bool wasBatch = host.IsBatch();
+    host.SetBatch(true);
+    host.SetBusy(true);
+    int decision = overwrite ? OVERWRITE_ALL : OVERWRITE_NONE;
+    for (int n = 0; n < catalogue.GetSize() && !host.IsAborted(); ++n) {
+        CSortInfo* node = catalogue.GetAt(n);
+        for (int k = 0; k < node->NameCount() && !host.IsAborted(); ++k) {
+            if (destination == "*" && !node->NamedPartAt(k)) break;
+            ExtractRequest request;
+            request.nRow = k;
+            request.strDestination = destination;
+            request.pOverwriteDecision = &decision;
+            request.pNode = node;
+            const int written = extractor.ExtractOutputFile(request);
+            if (written == EXTRACT_WRITTEN && extractor.ErrorCount() == 0)
+                ++result.nWritten;
+            else if (written == EXTRACT_SKIPPED)
+                ++result.nSkipped;
+            else
+                ++result.nFailed;
+        }
+    }
+    host.SetBusy(false);
+    host.SetBatch(wasBatch);
+    return result;
+}

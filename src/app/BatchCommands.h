@@ -1,0 +1,21 @@
+#pragma once
+// Extraction of every output file, and the purge of finished outputs: the
+// commands of command-line and single-instance runs.
+
+#include <string>
+
+class CExtractor;
+class IHost;
+class MyCObArray;
+
+struct CExtractAllResult {
+    int nWritten = 0;  // outputs written
+    int nFailed = 0;   // outputs that failed, or were written with errors left
+    int nSkipped = 0;  // outputs left alone (existing files, incomplete files)
+};
+
+// Extracts every output of the catalogue into destination ("*": the folder
+// of each output's input file). Existing files are replaced when overwrite
+// is set and left alone otherwise; nobody is asked.
+CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
+                             const std::string& destination, bool overwrite);
