@@ -23,7 +23,7 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
             request.pOverwriteDecision = &decision;
             request.pNode = node;
             const int written = extractor.ExtractOutputFile(request);
-            if (written == EXTRACT_WRITTEN && extractor.ErrorCount() == 0)
+            if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0)
                 ++result.nWritten;
             else if (written == EXTRACT_SKIPPED)
                 ++result.nSkipped;

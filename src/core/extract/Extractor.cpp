@@ -68,7 +68,10 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     }
 
     m_nDecodeState = LOOKING;
-    m_nExpectedLineLength = m_nPreviousLength = m_nErrorCount = 0;
+    m_nExpectedLineLength = m_nPreviousLength = m_nErrorCount = m_nUnrepaired = 0;
+    m_bZeroFilled = false;
+    m_xface.Reset();
+    m_face.Reset();
     m_bStop = m_bDataWritten = false;
     m_strBoundary.clear();
     ClearHistory();
@@ -230,7 +233,12 @@ void CExtractor::ExtractParts(int startIndex) {
             if (node.m_nStatus != 4 && !(nameMatches && canStart)) continue;
             started = true;
         }
+        if (!m_pOutput) break;
         m_pPart = part;
+        if (m_nEncoding == ENC_YENC && m_options.bStrictYenc && !m_options.bAppendAll) {
+            PositionYencPart();
+            if (m_bStop) break;
+        }
         part->m_llByteStart = m_pOutput->GetPosition64();
         if (m_nDecodeState == LOOKING) m_nEncoding = part->m_nEncoding;
         if (!OpenInput(part->m_strInputFile)) {
@@ -353,6 +361,24 @@ void CExtractor::HandleLine() {
         case ENC_BNEWS:
             HandleBNewsLine();
             break;
+        case ENC_YENC:
+            HandleYencLine();
+            break;
+        case ENC_BINHEX:
+            HandleBinHexLine();
+            break;
+        case ENC_TEXT:
+            HandleTextLine(false);
+            break;
+        case ENC_QP:
+            HandleTextLine(true);
+            break;
+        case ENC_XFACE:
+            HandleFaceLine(true);
+            break;
+        case ENC_FACE:
+            HandleFaceLine(false);
+            break;
         default:
             break;  // encodings without a handling ignore the line
     }
@@ -383,6 +409,7 @@ void CExtractor::CommonFinish() {
 }
 
 void CExtractor::FinishAfterLoop() {
+    DropBinHexTemp();
     if (m_pOutput) {
         if (m_host.IsAborted())
             LogMessage(&m_host, 139);
@@ -417,6 +444,7 @@ void CExtractor::CloseOutput(bool remove) {
 }
 
 void CExtractor::ReleaseFiles() {
+    DropBinHexTemp();
     if (m_pOutput) CloseOutput(false);
     m_pInput.reset();
     m_strInputPath.clear();
@@ -435,8 +463,10 @@ void CExtractor::DecodingError(int messageId, int resultBits) {
     ++m_nErrorCount;
     if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate)
         m_nDecodeState = SWITCH_DUPLICATE;
-    else if (m_nErrorCount < 5)
-        m_host.ErrorBlink();
+    else {
+        ++m_nUnrepaired;
+        if (m_nErrorCount < 5) m_host.ErrorBlink();
+    }
 }
 
 void CExtractor::LogDataStart(int descriptionId) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/decode/BNewsDecoder.h"
+#include "core/decode/FaceImage.h"
+#include "core/decode/YencDecoder.h"
 #include "core/extract/ExtractRequest.h"
 #include "core/io/BufFile.h"
 
@@ -22,6 +24,9 @@ class CExtractor {
     int ExtractOutputFile(const ExtractRequest& request);
     // Decoding errors (and failed checks) counted in the last output file.
     int ErrorCount() const { return m_nErrorCount; }
+    // Errors and failed checks of the last output file that no duplicate
+    // part repaired: the output is written but not to be trusted.
+    int UnrepairedCount() const { return m_nUnrepaired; }
 
     // Capacity of one line read: 511 bytes of text and a line end.
     static constexpr int kLineCapacity = 512;
@@ -55,6 +60,18 @@ class CExtractor {
     void HandleBase64Line();
     void HandleBNewsLine();
     bool JoinBrokenBase64Line();
+
+    // ---- yEnc, BinHex, text, quoted-printable and faces (OtherSections.cpp)
+    void HandleYencLine();
+    void CheckYencPart();
+    void PositionYencPart();
+    void HandleBinHexLine();
+    void DecodeCollectedBinHex();
+    void DropBinHexTemp();
+    void HandleTextLine(bool quotedPrintable);
+    void HandleFaceLine(bool xface);
+    void ApplyOutcome(const CLineOutcome& outcome, int descriptionId);
+    bool AtPartEnd() const;
     bool ReadBase64Header();
     void PushHistory();
     void ClearHistory();
@@ -86,6 +103,7 @@ class CExtractor {
     bool m_bStop = false;
     bool m_bDataWritten = false;
     int m_nErrorCount = 0;
+    int m_nUnrepaired = 0;
 
     // Reading one part.
     char m_szLine[2 * kLineCapacity + 8];
@@ -108,5 +126,11 @@ class CExtractor {
 
     std::string m_strBoundary;  // the MIME boundary of the current Base64 part
     BNewsState m_bnews;
+    CYencState m_yenc;
+    bool m_bZeroFilled = false;  // a strict yEnc output was sized once
+    std::string m_strTempPath;   // BinHex characters collected from every part
+    std::unique_ptr<CBufFile> m_pTemp;
+    CXFaceAccumulator m_xface;
+    CFaceAccumulator m_face;
     char m_szPeek[kLineCapacity + 8];
 };

@@ -1,0 +1,235 @@
+// Line handling of yEnc, BinHex, plain text, quoted-printable and face
+// image parts.
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "core/Host.h"
+#include "core/Log.h"
+#include "core/StringTable.h"
+#include "core/catalogue/Encoding.h"
+#include "core/catalogue/FInfo.h"
+#include "core/catalogue/SortInfo.h"
+#include "core/decode/BinHexDecoder.h"
+#include "core/decode/QuotedPrintable.h"
+#include "core/decode/YencChecks.h"
+#include "core/extract/Extractor.h"
+#include "core/io/TempFiles.h"
+#include "core/scan/LineRecognisers.h"
+
+namespace {
+
+bool StartsWith(const char* line, const char* word) {
+    return std::strncmp(line, word, std::strlen(word)) == 0;
+}
+
+int WithoutLineEnd(const char* line, int length) {
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+    return length;
+}
+
+}  // namespace
+
+bool CExtractor::AtPartEnd() const {
+    return m_llPos >= m_pPart->m_llEndPos;
+}
+
+// ------------------------------------------------------------------ yEnc
+
+void CExtractor::HandleYencLine() {
+    m_nLength = WithoutLineEnd(m_szLine, m_nLength);
+    m_szLine[m_nLength] = '\0';
+    const char* line = m_szLine;
+    if (m_nDecodeState == LOOKING) {
+        if (!StartsWith(line, "=ybegin ")) return;
+        m_nDecodeState = IN_DATA;
+        m_yenc.ResetPartCrc();
+        if (m_pPart->m_nPart < 2) m_yenc.ResetFileCrc();
+        LogDataStart(117);
+        return;
+    }
+    if (m_nDecodeState == IN_DATA) {
+        if (StartsWith(line, "=ypart")) return;
+        if (!StartsWith(line, "=yend")) {
+            const int result =
+                DecodeYencLine(line, static_cast<size_t>(m_nLength), m_pOutput.get(), &m_yenc,
+                               m_pPart->m_nLineLength, m_bRaw, m_options.bStrictYenc);
+            if (result == 0) m_bDataWritten = true;
+            return;
+        }
+        m_nDecodeState = PAUSED;
+    }
+    if (m_nDecodeState != PAUSED) return;
+    if (StartsWith(line, "=ybegin ")) {
+        m_nDecodeState = IN_DATA;
+        m_yenc.ResetPartCrc();
+        return;
+    }
+    if (!StartsWith(line, "=yend")) return;
+    if (!m_bRaw) CheckYencPart();
+    if (m_nDecodeState == SWITCH_DUPLICATE) return;
+    if (m_nDecodeState == COMPLETE ||
+        IsLastYencPart(m_pPart->m_nPart, m_pPart->m_nTotal, m_pNode->m_nExpected))
+        CommonFinish();
+}
+
+// The size and CRC checks at the end of a part. Failures are logged but not
+// counted as decoding errors; a duplicate part is tried when there is one.
+void CExtractor::CheckYencPart() {
+    const int64_t written = m_pOutput ? m_pOutput->GetPosition64() - m_pPart->m_llByteStart : 0;
+    const CYencPartFacts facts = MakeYencPartFacts(
+        *m_pPart, std::string_view(m_szLine, static_cast<size_t>(m_nLength)), written);
+    const bool closes = ClosesYencFile(facts);
+    if (closes) m_nDecodeState = COMPLETE;
+    const int faults = m_options.bStrictYenc ? CheckYencPartStrict(facts, m_yenc)
+                                             : CheckYencPartTolerant(facts, m_yenc);
+    if (faults == 0) return;
+    for (int fault : {YENC_FAULT_SIZE, YENC_FAULT_FILE_CRC, YENC_FAULT_PART_CRC}) {
+        if (faults & fault)
+            ReportDecodeError(&m_host, YencFaultMessage(fault), m_nLineNo, m_pPart->m_nPart,
+                              m_pPart->m_nTotal, m_strInputPath, m_pPart->m_strSubject);
+    }
+    if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate) {
+        m_nDecodeState = SWITCH_DUPLICATE;
+        m_yenc.ResetPartCrc();
+    } else {
+        m_host.ErrorBlink();
+        ++m_nUnrepaired;
+    }
+}
+
+// Strict yEnc places each part at its declared offset; an output made by
+// this call is first given its full size, so missing parts leave zeros.
+void CExtractor::PositionYencPart() {
+    const int64_t begin = m_pPart->m_llPartBegin;
+    if (begin < 1 || !m_pOutput) return;
+    if (m_pOutput->GetLength64() < begin - 1) m_pOutput->SetLength64(begin - 1);
+    if (!m_bZeroFilled && m_bCreated && m_pPart->m_llFileSize > 0 && m_pNode->m_nStatus != 2) {
+        m_bZeroFilled = true;
+        m_pOutput->FillRange(0, m_pPart->m_llFileSize, 0);
+    }
+    if (m_pOutput->Seek64(begin - 1, CFile::begin) != begin - 1) m_bStop = true;
+}
+
+// ------------------------------------------------------------------ BinHex
+
+void CExtractor::HandleBinHexLine() {
+    m_nLength = WithoutLineEnd(m_szLine, m_nLength);
+    m_szLine[m_nLength] = '\0';
+    const char* line = m_szLine;
+    if (m_nDecodeState == LOOKING) {
+        if (line[0] != ':' || m_nLength <= 30 || !IsBinHexLine(line, m_nLength)) return;
+        CFileException error;
+        m_strTempPath = MakeTempFile(
+            m_options.strWorkingDir.empty() ? DefaultWorkingFolder() : m_options.strWorkingDir,
+            &error);
+        m_pTemp = std::make_unique<CBufFile>();
+        if (m_strTempPath.empty() ||
+            !m_pTemp->Open(m_strTempPath,
+                           CFile::modeWrite | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+            ReportFileError(&m_host, error, {});
+            DropBinHexTemp();
+            m_nDecodeState = COMPLETE;
+            m_bStop = true;
+            return;
+        }
+        m_nDecodeState = IN_DATA;
+    } else if (m_nDecodeState == IN_DATA && StartsWith(line, "---")) {
+        m_nDecodeState = PAUSED;
+        return;
+    } else if (m_nDecodeState == PAUSED) {
+        if (m_nLength < 64 || !IsBinHexLine(line, m_nLength)) return;
+        m_nDecodeState = IN_DATA;
+    }
+    if (m_nDecodeState != IN_DATA || !m_pTemp) return;
+    int n = m_nLength;
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
+    char kept[2 * kLineCapacity + 8];
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (IsBinHexChar(static_cast<unsigned char>(line[i]))) kept[count++] = line[i];
+    m_pTemp->Write(kept, static_cast<unsigned>(count));
+    if (n > 0 && line[n - 1] == ':') DecodeCollectedBinHex();
+}
+
+void CExtractor::DecodeCollectedBinHex() {
+    m_nDecodeState = COMPLETE;
+    m_bStop = true;
+    m_pTemp->Close();
+    m_pTemp.reset();
+    LogDataStart(113);
+    m_host.SetStatusText(LoadString(342));
+    m_host.SetProgress(0);
+    const int result = DecodeBinHexFile(m_strTempPath, m_pOutput.get());
+    m_strTempPath.clear();
+    if (result == BINHEX_WROTE_DATA_FORK || result == BINHEX_WROTE_RESOURCE_FORK) {
+        m_bDataWritten = true;
+    } else {
+        if (result == BINHEX_SHORT && !m_host.IsBatch()) m_host.ShowMessage(LoadString(123));
+        LogMessage(&m_host, BinHexResultMessage(result));
+        ++m_nUnrepaired;
+    }
+    if (m_pOutput && m_pOutput->GetLength64() > 0) m_bDataWritten = true;
+    FinishOutput();
+}
+
+void CExtractor::DropBinHexTemp() {
+    if (m_pTemp) {
+        m_pTemp->Abort();
+        m_pTemp.reset();
+    }
+    if (!m_strTempPath.empty()) ::unlink(m_strTempPath.c_str());
+    m_strTempPath.clear();
+}
+
+// ------------------------------------------------------------------ text and faces
+
+void CExtractor::ApplyOutcome(const CLineOutcome& outcome, int descriptionId) {
+    if (outcome.m_bDataStarts) LogDataStart(descriptionId);
+    if (outcome.m_bDataWritten) m_bDataWritten = true;
+    if (outcome.m_bFullProgress) m_host.SetProgress(100);
+    if (outcome.m_bStop) {
+        m_bStop = true;
+        if (m_nDecodeState != SWITCH_DUPLICATE) m_nDecodeState = COMPLETE;
+    }
+    if (outcome.m_bFinishOutput) {
+        // A face that did not decode leaves an empty file behind: remove it.
+        const bool empty = m_pOutput && m_pOutput->GetLength64() == 0;
+        if (empty) {
+            LogMessage(&m_host, 308);
+            CloseOutput(true);
+            m_bDataWritten = false;
+        } else {
+            FinishOutput();
+        }
+    }
+}
+
+void CExtractor::HandleTextLine(bool quotedPrintable) {
+    CTextOptions options;
+    options.m_bEnableQP = m_options.bEnableQP;
+    options.m_bMimeText = m_options.bMimeText;
+    options.m_bEOLConversion = m_options.bEOLConversion;
+    const bool end = AtPartEnd();
+    if (quotedPrintable)
+        ApplyOutcome(
+            HandleQPLine(m_nDecodeState, m_szLine, m_nLength, end, options, m_pOutput.get()), 112);
+    else
+        ApplyOutcome(HandlePlainTextLine(m_nDecodeState, m_szLine, m_nLength, end,
+                                         m_pPart->IsUtf7(), options, m_pOutput.get()),
+                     114);
+}
+
+void CExtractor::HandleFaceLine(bool xface) {
+    const bool last = AtPartEnd();
+    if (xface)
+        ApplyOutcome(::HandleXFaceLine(m_nDecodeState, m_xface, m_szLine, m_nLength, last, m_bRaw,
+                                       m_pOutput.get()),
+                     118);
+    else
+        ApplyOutcome(::HandleFaceLine(m_nDecodeState, m_face, m_szLine, m_nLength, last, m_bRaw,
+                                      m_pOutput.get()),
+                     151);
+}
