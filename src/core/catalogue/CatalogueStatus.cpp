@@ -127,12 +127,14 @@ void MyCObArray::RemovePartsOfInput(const std::string& path) {
         if (node->m_nStatus == STATUS_CHANGED) node->RebuildNames();
 }
 
-int MyCObArray::RemoveOutput(std::string_view name, CSortInfo* node, const CFInfo* first) {
+int MyCObArray::RemoveOutput(std::string_view name, CSortInfo* node, const CFInfo* given) {
     if (name.empty() || !node) return -1;
     if (!ContainsNode(node)) return 0;
 
-    int from = first ? node->IndexOfPart(first) : -1;
-    if (from < 0) from = 0;
+    // A first part of another node counts as none.
+    const int at = given ? node->IndexOfPart(given) : -1;
+    const CFInfo* first = at >= 0 ? given : nullptr;
+    const int from = at >= 0 ? at : 0;
     // The parts are marked during the walk and deleted together after it;
     // the walk only ever looks forward, at parts not marked yet.
     const std::unordered_set<const CFInfo*> named(node->NamedParts().begin(),
