@@ -495,6 +495,11 @@ bool CScanner::Base64EndTests() {
         if (r.m_nPart == 1 && (r.m_nTotal == -1 || r.m_nTotal == 1)) r.IncEnds();
         EndHere(true);
         FileRecord();
+        // The data of the body is over. Kept, its line length and the in-data
+        // flag would end the next attachment's record at its first header
+        // line. The name stays: a partial message goes on in the next part.
+        m_bInData = false;
+        ClearBase64State();
         return true;
     }
     if (blank) ClearBase64State();
