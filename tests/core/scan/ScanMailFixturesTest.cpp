@@ -66,4 +66,17 @@ TEST(ScanMailFixturesTest, AttachmentAfterUnpaddedBase64KeepsItsWholeRecord) {
     EXPECT_EQ(three.m_nEndLine, blankAfterData);
 }
 
+// Base64 lines without "/" pass the XX test as well; in the later parts of
+// a message/partial they are still Base64.
+TEST(ScanMailFixturesTest, PartialMessageLinesThatPassTheXXTestStayBase64) {
+    for (const char* name : {"mpack-in-order.mbox", "mpack-shuffled.mbox"}) {
+        CollectingSink sink;
+        CHeadlessHost host;
+        CScanOptions options;
+        ASSERT_EQ(ScanInputFile(kMail + name, sink, &host, options), 4) << name;
+        for (const auto& part : sink.parts)
+            EXPECT_EQ(part->m_nEncoding, ENC_BASE64) << name << " part " << part->m_nPart;
+    }
+}
+
 }  // namespace
