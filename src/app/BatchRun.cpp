@@ -68,6 +68,7 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     CExtractOptions extractOptions = ExtractOptionsFrom(settings);
     extractOptions.bCommandLineExtraction = commandLine.m_bExtract;
     CExtractor extractor(catalogue, host, extractOptions);
+    extractor.SetScanOptions(&scanOptions);
 
     std::string destination = CurrentFolder();
     for (const CCommandStepItem& step : commandLine.m_steps) {
@@ -103,5 +104,8 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     }
     const CExtractAllResult result =
         ExtractAll(catalogue, extractor, host, destination, settings.m_bOverwrite);
+    // The Clipboard file that recursive decoding filled lives as long as
+    // the program.
+    if (!host.ClipboardFile().empty()) ::unlink(host.ClipboardFile().c_str());
     return result.nFailed > 0 ? 1 : 0;
 }
