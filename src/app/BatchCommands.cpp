@@ -1,6 +1,8 @@
 #include "app/BatchCommands.h"
 
 #include "core/Host.h"
+#include "core/Log.h"
+#include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
@@ -23,7 +25,13 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
             request.pOverwriteDecision = &decision;
             request.pNode = node;
             const int written = extractor.ExtractOutputFile(request);
-            if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0)
+            // An output with parts missing is written as far as it goes, and
+            // the log names what is missing.
+            const bool incomplete = node->m_nStatus == 1 || node->m_nStatus == 4;
+            if (incomplete && written != EXTRACT_SKIPPED)
+                AppendLog(&host, "\t" + std::string(LoadString(134)) +
+                                     node->MissingParts(node->NamedPartAt(k)) + "\r\n");
+            if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0 && !incomplete)
                 ++result.nWritten;
             else if (written == EXTRACT_SKIPPED)
                 ++result.nSkipped;

@@ -15,7 +15,8 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
-#include "core/scan/Scanner.h"
+#include "core/scan/InputFile.h"
+#include "core/scan/InputList.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ std::string CurrentFolder() {
     return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
 
-bool IsFile(const std::string& path) {
+bool Exists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 const char* StatusText(int status) {
@@ -44,19 +45,6 @@ const char* StatusText(int status) {
     }
 }
 
-// One input: scanned into the catalogue unless it was given before.
-void ProcessInput(const std::string& path, MyCObArray& catalogue, CHeadlessHost& host,
-                  CScanOptions& options) {
-    if (catalogue.AddInputFile(path) < 0) return;
-    host.SetAbort(false);
-    const int found = ScanInputFile(path, catalogue, &host, options);
-    if (found == 0) {
-        LogMessage1(&host, 101, path);
-        AppendLog(&host, "\r\n");
-        catalogue.RemoveInputFile(path);
-    }
-}
-
 }  // namespace
 
 int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::ostream& log,
@@ -64,7 +52,10 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     CHeadlessHost host(&log, ansiColours);
     host.SetBatch(true);
     MyCObArray catalogue(&host, CatalogueSettingsFrom(settings));
-    CScanOptions scanOptions = ScanOptionsFrom(settings);
+    CInputList inputs;
+    CInputContext input(catalogue, host, inputs);
+    input.m_scanOptions = ScanOptionsFrom(settings);
+    input.m_bSortFiles = settings.m_bSortFiles;
     CExtractOptions extractOptions = ExtractOptionsFrom(settings);
     extractOptions.bCommandLineExtraction = commandLine.m_bExtract;
     CExtractor extractor(catalogue, host, extractOptions);
@@ -81,16 +72,16 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
             case ECommandStep::FileSpec:
                 if (HasWildcard(step.m_strValue)) {
                     for (const std::string& path : ExpandFileSpec(step.m_strValue))
-                        ProcessInput(path, catalogue, host, scanOptions);
-                } else if (IsFile(step.m_strValue)) {
-                    ProcessInput(step.m_strValue, catalogue, host, scanOptions);
+                        if (ProcessInputFile(path, false, input) < 0) break;
+                } else if (Exists(step.m_strValue)) {
+                    ProcessInputFile(step.m_strValue, false, input);
                 } else {
                     errors << "qdx32win: " << step.m_strValue << ": no such file\n";
                 }
                 break;
         }
     }
-    // FINALPASS
+    catalogue.FinalPass();
 
     if (!commandLine.m_bExtract) {
         for (int n = 0; n < catalogue.GetSize(); ++n) {
