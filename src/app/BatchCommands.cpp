@@ -22,10 +22,15 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
             request.strDestination = destination;
             request.pOverwriteDecision = &decision;
             request.pNode = node;
+            const int fileErrorsBefore = host.FileErrorCount();
             const int written = extractor.ExtractOutputFile(request);
-            if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0)
+            // A file error (the output could not be created, written or its
+            // input read) fails the output even where the driver reports it
+            // as skipped.
+            const bool fileError = host.FileErrorCount() != fileErrorsBefore;
+            if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0 && !fileError)
                 ++result.nWritten;
-            else if (written == EXTRACT_SKIPPED)
+            else if (written == EXTRACT_SKIPPED && !fileError)
                 ++result.nSkipped;
             else
                 ++result.nFailed;

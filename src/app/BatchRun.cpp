@@ -1,7 +1,11 @@
 #include "app/BatchRun.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "app/BatchCommands.h"
 #include "app/CommandLine.h"
@@ -24,9 +28,25 @@ std::string CurrentFolder() {
     return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
 
-bool IsFile(const std::string& path) {
+bool IsFolder(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Why a file cannot be read at all, or empty when it opens for reading.
+// The scanner treats a file that will not open as one without content; a
+// batch run must not pass that off as done.
+std::string OpenProblem(const std::string& path) {
+    // Non-blocking, so that a named pipe without a writer does not hang here.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 const char* StatusText(int status) {
@@ -44,17 +64,42 @@ const char* StatusText(int status) {
     }
 }
 
-// One input: scanned into the catalogue unless it was given before.
-void ProcessInput(const std::string& path, MyCObArray& catalogue, CHeadlessHost& host,
-                  CScanOptions& options) {
-    if (catalogue.AddInputFile(path) < 0) return;
+// One input: scanned into the catalogue unless it was given before. False
+// when the input could not be read (a file error was reported).
+bool ProcessInput(const std::string& path, bool fromFolder, MyCObArray& catalogue,
+                  CHeadlessHost& host, CScanOptions& options, std::ostream& errors) {
+    const std::string problem = OpenProblem(path);
+    if (!problem.empty()) {
+        errors << "qdx32win: " << path << ": " << problem << "\n";
+        return false;
+    }
+    if (catalogue.AddInputFile(path) < 0) return true;
     host.SetAbort(false);
+    const int errorsBefore = host.FileErrorCount();
     const int found = ScanInputFile(path, catalogue, &host, options);
     if (found == 0) {
-        LogMessage1(&host, 101, path);
-        AppendLog(&host, "\r\n");
+        if (!fromFolder) {
+            LogMessage1(&host, 101, path);
+            AppendLog(&host, "\r\n");
+        }
         catalogue.RemoveInputFile(path);
     }
+    return host.FileErrorCount() == errorsBefore;
+}
+
+// A folder stands for the files directly in it; folders below are not
+// entered. False when any of them could not be read.
+bool ProcessFolder(const std::string& folder, MyCObArray& catalogue, CHeadlessHost& host,
+                   CScanOptions& options, std::ostream& errors) {
+    std::string pattern = folder;
+    if (pattern.back() != '/') pattern += '/';
+    pattern += '*';
+    bool ok = true;
+    for (const std::string& path : ExpandFileSpec(pattern)) {
+        if (host.IsAborted()) break;
+        ok = ProcessInput(path, true, catalogue, host, options, errors) && ok;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -70,6 +115,9 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     CExtractor extractor(catalogue, host, extractOptions);
 
     std::string destination = CurrentFolder();
+    // Every input was read; a missing or unreadable one fails the run, but
+    // the others are still extracted.
+    bool inputsOk = true;
     for (const CCommandStepItem& step : commandLine.m_steps) {
         switch (step.m_eStep) {
             case ECommandStep::OutDir:
@@ -81,11 +129,20 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
             case ECommandStep::FileSpec:
                 if (HasWildcard(step.m_strValue)) {
                     for (const std::string& path : ExpandFileSpec(step.m_strValue))
-                        ProcessInput(path, catalogue, host, scanOptions);
-                } else if (IsFile(step.m_strValue)) {
-                    ProcessInput(step.m_strValue, catalogue, host, scanOptions);
+                        inputsOk =
+                            ProcessInput(path, false, catalogue, host, scanOptions, errors) &&
+                            inputsOk;
+                } else if (IsFolder(step.m_strValue)) {
+                    inputsOk =
+                        ProcessFolder(step.m_strValue, catalogue, host, scanOptions, errors) &&
+                        inputsOk;
+                } else if (Exists(step.m_strValue)) {
+                    inputsOk = ProcessInput(step.m_strValue, false, catalogue, host, scanOptions,
+                                            errors) &&
+                               inputsOk;
                 } else {
                     errors << "qdx32win: " << step.m_strValue << ": no such file\n";
+                    inputsOk = false;
                 }
                 break;
         }
@@ -99,9 +156,9 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
                 log << node->NameAt(k) << "\t" << StatusText(node->m_nStatus) << "\t"
                     << node->m_nFound << "/" << node->m_nExpected << "\n";
         }
-        return 0;
+        return inputsOk ? 0 : 1;
     }
     const CExtractAllResult result =
         ExtractAll(catalogue, extractor, host, destination, settings.m_bOverwrite);
-    return result.nFailed > 0 ? 1 : 0;
+    return result.nFailed > 0 || !inputsOk ? 1 : 0;
 }
