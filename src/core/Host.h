@@ -31,6 +31,12 @@ class IHost {
         (void)text;
         return true;
     }
+    // Shows a warning with OK and Cancel (duplicate input, nothing found);
+    // true for OK. Without a window nobody is asked and OK is the answer.
+    virtual bool AskOkCancel(std::string_view text) {
+        (void)text;
+        return true;
+    }
     // Whole seconds of a steady clock (the spacing of decoding-error beeps).
     virtual int64_t NowSeconds() const {
         return std::chrono::duration_cast<std::chrono::seconds>(
