@@ -108,11 +108,17 @@ class IHost {
     // for the whole run.
     int64_t LastDecodeErrorBeep() const { return m_llLastDecodeErrorBeep; }
     void SetLastDecodeErrorBeep(int64_t seconds) { m_llLastDecodeErrorBeep = seconds; }
+    // File errors reported so far (ReportFileError counts them): a batch
+    // run that met one did not do all it was asked, even where the report
+    // only went to the log.
+    int FileErrorCount() const { return m_nFileErrors; }
+    void CountFileError() { ++m_nFileErrors; }
 
   private:
     std::string m_strClipboardFile;
     // Never beeped yet: the first decoding error beeps.
     int64_t m_llLastDecodeErrorBeep = std::numeric_limits<int64_t>::min();
+    int m_nFileErrors = 0;
     bool m_bAbort = false;
     bool m_bBatch = false;
     bool m_bBusy = false;

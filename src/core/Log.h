@@ -51,7 +51,8 @@ std::string FileErrorText(const CFileException& e);
 inline constexpr size_t kFileErrorTextLimit = 1024;
 
 // The file-error report: "File Error: ", the extra text and the file
-// error's text. The log gets "\t***" and the text, without a line end.
+// error's text. The log gets "\t***", the text and a line end (the prompt
+// shows the text alone).
 // Outside batch runs the host asks OK or Cancel; Cancel sets the abort flag.
 void ReportFileError(IHost* host, const CFileException& e, std::string_view extraText = {});
 
@@ -62,3 +63,6 @@ void ReportFileError(IHost* host, const CFileException& e, std::string_view extr
 // line length (nothing when lines are longer than 1024 on average, all of
 // it when it has fewer lines than that).
 size_t LogTrimLength(std::string_view currentText, size_t addLength, long limit);
+// The same for a holder that keeps count of the line feeds in its text, so
+// that a full log costs no pass over the whole text for every line added.
+size_t LogTrimLength(std::string_view currentText, size_t lineFeeds, size_t addLength, long limit);

@@ -341,10 +341,16 @@ bool CScanner::HandleYencHeader() {
     if (next && std::strstr(next, "=ypart")) {
         if (FindNumber(next, "begin=", v)) r.m_llPartBegin = v;
         if (FindNumber(next, "end=", v)) r.m_llPartEnd = v;
-        const long long partSize = r.m_llPartEnd - r.m_llPartBegin + 1;
+        // Offsets of any size may be written there: the part size is only
+        // taken when it can be computed (end - begin + 1 in range).
+        long long partSize = 0;
+        if (__builtin_sub_overflow(r.m_llPartEnd, r.m_llPartBegin, &partSize) ||
+            __builtin_add_overflow(partSize, 1, &partSize))
+            partSize = 0;
         if (r.m_nTotal <= 1 && partSize > 0 &&
             (r.m_llFileSize > r.m_llPartEnd || r.m_llPartBegin > 1)) {
-            const long long parts = (r.m_llFileSize + partSize - 1) / partSize;
+            const long long parts =
+                r.m_llFileSize / partSize + (r.m_llFileSize % partSize != 0 ? 1 : 0);
             const bool lastPart = r.m_llFileSize > 1 && r.m_llFileSize == r.m_llPartEnd;
             if (!lastPart) r.m_nTotal = r.m_nYencTotal = ClampToInt(parts);
         }
