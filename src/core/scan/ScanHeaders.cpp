@@ -173,7 +173,10 @@ bool CScanner::HandleMimeBoundaries() {
         m_mime.m_bMultipart = 1;
         return false;
     }
-    if (last == '=') return false;
+    // A quoted-printable soft line break may begin with "--" as well, so a
+    // line ending in "=" is taken only when it is the message's own
+    // boundary: generators often end their boundaries in "=".
+    if (last == '=' && !m_mime.IsBoundaryLine(m_szRaw)) return false;
     if (!m_pRecord) {
         m_bMimeBody = false;
         return false;
