@@ -100,4 +100,25 @@ TEST(ScanMailFixturesTest, QuotedPrintablePartEndsAtABoundaryEndingInEquals) {
     EXPECT_EQ(attachment.m_strFileName, "extra.bin");
 }
 
+// With plain-text parts on, the quoted-printable part is taken "in data";
+// its end at the boundary ends that too, so the next attachment's Base64
+// transfer encoding does not cut off the record its Content-Type opened.
+TEST(ScanMailFixturesTest, AttachmentAfterQuotedPrintablePartIsOneRecord) {
+    CollectingSink sink;
+    CHeadlessHost host;
+    CScanOptions options;
+    options.bMimeText = true;
+    ScanInputFile(kMail + "qp-with-attachment.eml", sink, &host, options);
+    int qp = 0;
+    std::vector<const CFInfo*> attachment;
+    for (const auto& part : sink.parts) {
+        if (part->m_nEncoding == ENC_QP) ++qp;
+        if (part->m_strFileName == "extra.bin") attachment.push_back(part.get());
+    }
+    EXPECT_EQ(qp, 1);
+    ASSERT_EQ(attachment.size(), 1u);
+    EXPECT_EQ(attachment[0]->m_nEncoding, ENC_BASE64);
+    EXPECT_EQ(attachment[0]->m_nEnds, 1);
+}
+
 }  // namespace
