@@ -91,6 +91,7 @@ class CExtractor {
     void RawUUDataStart(const char* beginLine, int length);
     void RawUUDataResumed();
     void RawUUEndLine(const char* line, int length);
+    void RawXXFrameLine(const char* line, int length);
     void RawDataPaused();
     void RawBase64DataStart();
     void RawBase64DataResumed();

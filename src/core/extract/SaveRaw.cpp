@@ -70,6 +70,15 @@ void CExtractor::RawUUEndLine(const char* line, int length) {
     if (m_pOutput && length > 0) m_pOutput->Write(line, static_cast<unsigned>(length));
 }
 
+// ------------------------------------------------------------------ XX
+
+// The begin line, the zero-length "+" line and the end line around the
+// copied data lines, as handed over (XX lines keep their bare line feed).
+// Without them no decoder, this one included, finds the data again.
+void CExtractor::RawXXFrameLine(const char* line, int length) {
+    if (m_pOutput && length > 0) m_pOutput->Write(line, static_cast<unsigned>(length));
+}
+
 // ------------------------------------------------------------------ UU and Base64
 
 // The data pauses before the last part: a marker that closes the part.

@@ -177,10 +177,11 @@ void CExtractor::HandleUULine() {
 void CExtractor::HandleXXLine() {
     char* line = m_szLine;
     if (m_nDecodeState == LOOKING) {
-        if (StartsWithNoCase(line, "begin ") ||
-            (line[0] == 'h' && m_nLength > 61 && IsXXLine(line, m_nLength))) {
+        const bool begin = StartsWithNoCase(line, "begin ");
+        if (begin || (line[0] == 'h' && m_nLength > 61 && IsXXLine(line, m_nLength))) {
             m_nDecodeState = IN_DATA;
             LogDataStart(111);
+            if (m_bRaw && begin) RawXXFrameLine(line, m_nLength);
         } else if (StartsWith(line, "end")) {
             m_nDecodeState = PAUSED;
         } else {
@@ -208,6 +209,10 @@ void CExtractor::HandleXXLine() {
                 char copy[2 * kLineCapacity + 8];
                 std::memcpy(copy, m_szBeforePrevious, static_cast<size_t>(m_nBeforePrevious) + 1);
                 if (DecodeXXLine(copy, m_pOutput.get(), m_bRaw) == 0) m_bDataWritten = true;
+            }
+            if (m_bRaw) {
+                RawXXFrameLine(m_szPrevious, m_nPreviousHistory);
+                RawXXFrameLine(line, m_nLength);
             }
             CommonFinish();
             return;

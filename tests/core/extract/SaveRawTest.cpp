@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"Base64MessagePartial", {"mail/mpack-in-order.mbox"}},
                     RoundTripCase{"YencSingle", {"yenc/yenc-single.txt"}},
                     RoundTripCase{"YencMulti", {"yenc/yenc-multi.txt"}},
-                    RoundTripCase{"BNews", {"filetypes/pack.zip.bnews"}}),
+                    RoundTripCase{"BNews", {"filetypes/pack.zip.bnews"}},
+                    RoundTripCase{"XX", {"filetypes/pack.zip.xxe"}}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 // The header lines of faces are copied; read back they give the same
