@@ -1,6 +1,8 @@
 #include "app/BatchCommands.h"
 
 #include "core/Host.h"
+#include "core/Log.h"
+#include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
@@ -22,10 +24,22 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
             request.strDestination = destination;
             request.pOverwriteDecision = &decision;
             request.pNode = node;
+            const int fileErrorsBefore = host.FileErrorCount();
             const int written = extractor.ExtractOutputFile(request);
-            if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0)
+            // A file error (the output could not be created, written or its
+            // input read) fails the output even where the driver reports it
+            // as skipped.
+            const bool fileError = host.FileErrorCount() != fileErrorsBefore;
+            // An output with parts missing is written as far as it goes, and
+            // the log names what is missing.
+            const bool incomplete = node->m_nStatus == 1 || node->m_nStatus == 4;
+            if (incomplete && written != EXTRACT_SKIPPED)
+                AppendLog(&host, "\t" + std::string(LoadString(134)) +
+                                     node->MissingParts(node->NamedPartAt(k)) + "\r\n");
+            if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0 && !incomplete &&
+                !fileError)
                 ++result.nWritten;
-            else if (written == EXTRACT_SKIPPED)
+            else if (written == EXTRACT_SKIPPED && !fileError)
                 ++result.nSkipped;
             else
                 ++result.nFailed;

@@ -1,7 +1,11 @@
 #include "app/BatchRun.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "app/BatchCommands.h"
 #include "app/CommandLine.h"
@@ -15,7 +19,8 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
-#include "core/scan/Scanner.h"
+#include "core/scan/InputFile.h"
+#include "core/scan/InputList.h"
 
 namespace {
 
@@ -24,9 +29,39 @@ std::string CurrentFolder() {
     return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
 
-bool IsFile(const std::string& path) {
+bool Exists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Why a path given on the command line cannot be read as an input, or empty
+// when it can. Input processing passes over a file that will not open (it
+// scans as empty) and over devices and pipes; a batch run must not pass
+// that off as done.
+std::string InputProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return {};
+    if (!S_ISREG(st.st_mode)) return "not a file or folder";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
+// Processes one input. False when it could not be read: it will not open,
+// or a file error was reported while it was scanned.
+bool ProcessInput(const std::string& path, CInputContext& input, std::ostream& errors,
+                  int* result) {
+    const std::string problem = InputProblem(path);
+    if (!problem.empty()) {
+        errors << "qdx32win: " << path << ": " << problem << "\n";
+        *result = 0;
+        return false;
+    }
+    const int fileErrorsBefore = input.m_host.FileErrorCount();
+    *result = ProcessInputFile(path, false, input);
+    return input.m_host.FileErrorCount() == fileErrorsBefore;
 }
 
 const char* StatusText(int status) {
@@ -44,19 +79,6 @@ const char* StatusText(int status) {
     }
 }
 
-// One input: scanned into the catalogue unless it was given before.
-void ProcessInput(const std::string& path, MyCObArray& catalogue, CHeadlessHost& host,
-                  CScanOptions& options) {
-    if (catalogue.AddInputFile(path) < 0) return;
-    host.SetAbort(false);
-    const int found = ScanInputFile(path, catalogue, &host, options);
-    if (found == 0) {
-        LogMessage1(&host, 101, path);
-        AppendLog(&host, "\r\n");
-        catalogue.RemoveInputFile(path);
-    }
-}
-
 }  // namespace
 
 int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::ostream& log,
@@ -64,12 +86,19 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     CHeadlessHost host(&log, ansiColours);
     host.SetBatch(true);
     MyCObArray catalogue(&host, CatalogueSettingsFrom(settings));
-    CScanOptions scanOptions = ScanOptionsFrom(settings);
+    CInputList inputs;
+    CInputContext input(catalogue, host, inputs);
+    input.m_scanOptions = ScanOptionsFrom(settings);
+    input.m_bSortFiles = settings.m_bSortFiles;
     CExtractOptions extractOptions = ExtractOptionsFrom(settings);
     extractOptions.bCommandLineExtraction = commandLine.m_bExtract;
     CExtractor extractor(catalogue, host, extractOptions);
 
     std::string destination = CurrentFolder();
+    // Every input was read; a missing or unreadable one fails the run, but
+    // the others are still extracted.
+    bool inputsOk = true;
+    int result = 0;
     for (const CCommandStepItem& step : commandLine.m_steps) {
         switch (step.m_eStep) {
             case ECommandStep::OutDir:
@@ -80,17 +109,20 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
                 break;
             case ECommandStep::FileSpec:
                 if (HasWildcard(step.m_strValue)) {
-                    for (const std::string& path : ExpandFileSpec(step.m_strValue))
-                        ProcessInput(path, catalogue, host, scanOptions);
-                } else if (IsFile(step.m_strValue)) {
-                    ProcessInput(step.m_strValue, catalogue, host, scanOptions);
+                    for (const std::string& path : ExpandFileSpec(step.m_strValue)) {
+                        inputsOk = ProcessInput(path, input, errors, &result) && inputsOk;
+                        if (result < 0) break;
+                    }
+                } else if (Exists(step.m_strValue)) {
+                    inputsOk = ProcessInput(step.m_strValue, input, errors, &result) && inputsOk;
                 } else {
                     errors << "qdx32win: " << step.m_strValue << ": no such file\n";
+                    inputsOk = false;
                 }
                 break;
         }
     }
-    // FINALPASS
+    catalogue.FinalPass();
 
     if (!commandLine.m_bExtract) {
         for (int n = 0; n < catalogue.GetSize(); ++n) {
@@ -99,9 +131,9 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
                 log << node->NameAt(k) << "\t" << StatusText(node->m_nStatus) << "\t"
                     << node->m_nFound << "/" << node->m_nExpected << "\n";
         }
-        return 0;
+        return inputsOk ? 0 : 1;
     }
-    const CExtractAllResult result =
+    const CExtractAllResult extracted =
         ExtractAll(catalogue, extractor, host, destination, settings.m_bOverwrite);
-    return result.nFailed > 0 ? 1 : 0;
+    return extracted.nFailed > 0 || !inputsOk ? 1 : 0;
 }

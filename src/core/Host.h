@@ -31,6 +31,12 @@ class IHost {
         (void)text;
         return true;
     }
+    // Shows a warning with OK and Cancel (duplicate input, nothing found);
+    // true for OK. Without a window nobody is asked and OK is the answer.
+    virtual bool AskOkCancel(std::string_view text) {
+        (void)text;
+        return true;
+    }
     // Whole seconds of a steady clock (the spacing of decoding-error beeps).
     virtual int64_t NowSeconds() const {
         return std::chrono::duration_cast<std::chrono::seconds>(
@@ -84,10 +90,16 @@ class IHost {
     // for the whole run.
     int64_t LastDecodeErrorBeep() const { return m_llLastDecodeErrorBeep; }
     void SetLastDecodeErrorBeep(int64_t seconds) { m_llLastDecodeErrorBeep = seconds; }
+    // File errors reported so far (ReportFileError counts them): a batch
+    // run that met one did not do all it was asked, even where the report
+    // only went to the log.
+    int FileErrorCount() const { return m_nFileErrors; }
+    void CountFileError() { ++m_nFileErrors; }
 
   private:
     // Never beeped yet: the first decoding error beeps.
     int64_t m_llLastDecodeErrorBeep = std::numeric_limits<int64_t>::min();
+    int m_nFileErrors = 0;
     bool m_bAbort = false;
     bool m_bBatch = false;
     bool m_bBusy = false;

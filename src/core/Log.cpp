@@ -140,11 +140,15 @@ std::string FileErrorText(const CFileException& e) {
 
 void ReportFileError(IHost* host, const CFileException& e, std::string_view extraText) {
     if (!host) return;
+    host->CountFileError();
     std::string raw(LoadString(kStrFileError));
     raw.append(extraText);
     raw.append(FileErrorText(e));
     const std::string text = DefuseColourMarks(raw);
-    if (host->HasLog()) host->AppendLog("\t***" + text);
+    // The system's text on Linux ends without the line break that the
+    // Windows texts carry; the log line gets it here, so that the next text
+    // starts a line of its own.
+    if (host->HasLog()) host->AppendLog("\t***" + text + "\r\n");
     if (!host->IsBatch() && !host->AskFileErrorOkCancel(text)) host->SetAbort(true);
 }
 

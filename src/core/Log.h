@@ -51,7 +51,8 @@ std::string FileErrorText(const CFileException& e);
 inline constexpr size_t kFileErrorTextLimit = 1024;
 
 // The file-error report: "File Error: ", the extra text and the file
-// error's text. The log gets "\t***" and the text, without a line end.
+// error's text. The log gets "\t***", the text and a line end (the prompt
+// shows the text alone).
 // Outside batch runs the host asks OK or Cancel; Cancel sets the abort flag.
 void ReportFileError(IHost* host, const CFileException& e, std::string_view extraText = {});
 

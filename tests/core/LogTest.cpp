@@ -266,7 +266,8 @@ TEST_P(LogFileErrorReport, LogsAndAsks) {
     host.m_bFileErrorOk = c.answerOk;
     ReportFileError(&host, CFileException(CFileException::accessDenied, EACCES, "/out/a.jpg"));
     const std::string text = "File Error: /out/a.jpg: Permission denied";
-    EXPECT_EQ(host.LogText(), "\t***" + text);
+    EXPECT_EQ(host.LogText(), "\t***" + text + "\r\n");
+    EXPECT_EQ(host.FileErrorCount(), 1);
     EXPECT_EQ(host.IsAborted(), c.aborts);
     if (c.asks) {
         ASSERT_EQ(host.FileErrorPrompts().size(), 1u);
@@ -289,7 +290,7 @@ TEST(LogFileError, ExtraTextStandsBeforeTheError) {
     host.SetBatch(true);
     ReportFileError(&host, CFileException(CFileException::badSeek, 0, ""), "Clipboard: ");
     EXPECT_EQ(host.LogText(),
-              "\t***File Error: Clipboard: There was an error trying to set the file pointer.");
+              "\t***File Error: Clipboard: There was an error trying to set the file pointer.\r\n");
 }
 
 TEST(LogFileError, PromptWithoutLogWindow) {
@@ -307,7 +308,7 @@ TEST(LogFileError, MarkerInPathIsShownNotRead) {
     ReportFileError(&host, CFileException(CFileException::fileNotFound, 0, "/a" + M + "800000"));
     EXPECT_EQ(host.LogText(),
               "\t***File Error: /a\xC3\xBD"
-              "800000: The file could not be located.");
+              "800000: The file could not be located.\r\n");
 }
 
 // ------------------------------------------------------------- trimming

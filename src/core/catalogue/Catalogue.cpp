@@ -513,29 +513,6 @@ void MyCObArray::Clear() {
     m_setInputFiles.clear();
 }
 
-void MyCObArray::RemovePartsOfInput(const std::string& path) {
-    std::vector<CFInfo*> parts;
-    if (const CInputRecords* records = m_index.RecordsOf(path)) {
-        for (const auto& [start, record] : records->byStart) {
-            const CRecordPlace* place = m_index.Place(record);
-            if (place && place->pHead == record) parts.push_back(record);
-        }
-    }
-    for (CFInfo* part : parts) {
-        CSortInfo* node = m_index.Place(part)->pNode;
-        if (part->m_nPart > 0 && node->m_nFound > 0) --node->m_nFound;
-        node->m_nStatus = 0;
-        node->DeleteAt(node->IndexOfPart(part));
-    }
-    for (int i = GetSize() - 1; i >= 0; --i) {
-        CSortInfo* node = GetAt(i);
-        if (node->IsEmpty())
-            RemoveNodeAt(i);
-        else if (node->m_nStatus == 0)
-            node->RebuildNames();
-    }
-}
-
 bool MyCObArray::IsNameListed(std::string_view name) const {
     return m_index.NodesListingName(UpperCopy(name)) != nullptr;
 }

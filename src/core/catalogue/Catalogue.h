@@ -76,9 +76,20 @@ class MyCObArray : public IPartSink {
     bool LastEndOf(const std::string& input, bool second, int64_t* endPos, int* endLine) const;
     bool ContainsNode(const CSortInfo* node) const;
     void Clear();
-    // Removes every part read from the input; emptied nodes go, changed
-    // nodes rebuild their names.
+    // Removes every record read from the input; emptied nodes go, changed
+    // nodes rebuild their names. A part whose chain holds a copy read from
+    // another input is replaced by that copy instead of being lost.
     void RemovePartsOfInput(const std::string& path);
+
+    // After a scan and after every change from outside: carries out the
+    // pending renames and evaluates every changed node's status, pumping the
+    // host's messages between nodes and showing progress.
+    void FinalPass();
+    // Removes the output file name of the node, starting at first (the
+    // node's first part when null or not in the node). 1 when something was
+    // removed, 0 when nothing was or the node is not in the catalogue, -1
+    // for an empty name or no node. An emptied node is deleted.
+    int RemoveOutput(std::string_view name, CSortInfo* node, const CFInfo* first);
 
     // For naming: whether an output name (ignoring case) or an output stem
     // (byte-exact, without extension) is taken, and the first other part of
@@ -95,6 +106,14 @@ class MyCObArray : public IPartSink {
     void Log(std::string_view text) const;
 
     CSortInfo* AppendNode();
+    // Deletes every empty node in one sweep, keeping the others' order.
+    void RemoveEmptyNodes();
+    // Takes a part read from a removed input out of its node: a copy in its
+    // chain read from another input takes its place, else it is deleted.
+    // True when it was replaced, false when it is to be deleted.
+    // The records taken out go to removed.
+    bool ReplaceByOtherCopy(CSortInfo* node, CFInfo* part, const std::string& removedInput,
+                            std::vector<std::unique_ptr<CFInfo>>& removed);
     bool AddTextMessage(std::unique_ptr<CFInfo> part);
     // Step of AddPart for a part read again from a place already filed:
     // 1 the part replaced the old record (filed), 0 go on filing, -1 deleted.

@@ -25,6 +25,7 @@ enum FileTypeIndex : int {
     TYPE_TXT = 22,
     TYPE_HTM = 23,
     TYPE_HQX = 24,
+    TYPE_OCT = 31,
     TYPE_APP = 32,
     TYPE_ARJ = 34,
     TYPE_RAR = 39,

@@ -367,7 +367,9 @@ void ApplyFilingNameRules(const MyCObArray& catalogue, CFInfo& part) {
                 part.SetFlag(FLAG_DETECTEXT);
         }
     } else if (settings.DetectsType(type) && type != TYPE_UNKNOWN && type != TYPE_APP &&
-               part.m_nEncoding != ENC_BINHEX) {
+               type != TYPE_OCT && part.m_nEncoding != ENC_BINHEX) {
+        // "application/octet-stream" says nothing about the content: the
+        // sender's extension stays (hello.txt must not become hello.oct).
         // Numbered pieces such as archive.001 keep their names.
         const std::string_view ext = ExtensionOf(name);
         bool numbered = ext.size() >= 3;

@@ -598,26 +598,3 @@ bool CSortInfo::RenameOutput(CFInfo* part, std::string_view newName) {
     }
     return true;
 }
-
-void CSortInfo::RebuildNames() {
-    ClearNames();
-    m_nFound = 0;
-    const bool noAutoRename = Settings().m_bNoAutoRename;
-    int lastCounted = 0;
-    const CFInfo* lastNamed = nullptr;
-    for (const auto& owned : m_aParts) {
-        CFInfo* part = owned.get();
-        if (part->m_nPart > 0 && part->m_nPart != lastCounted) {
-            ++m_nFound;
-            lastCounted = part->m_nPart;
-        }
-        if (part->m_strFileName.empty()) continue;
-        bool listed = false;
-        for (const std::string& name : m_aNames) listed = listed || name == part->m_strFileName;
-        const bool continuesLast =
-            lastNamed && lastNamed->m_nTotal > 1 && lastNamed->m_nPart < part->m_nPart;
-        if (listed && (!noAutoRename || continuesLast)) continue;
-        AddName(part->m_strFileName, part);
-        lastNamed = part;
-    }
-}

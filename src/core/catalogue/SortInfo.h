@@ -12,12 +12,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class CBufFile;
 class CFInfo;
 class MyCObArray;
 struct CCatalogueSettings;
+
+// Completeness status of a node (m_nStatus), set by the catalogue's final
+// pass; 0 whenever the node changed and waits for that pass.
+enum NodeStatus : int {
+    STATUS_CHANGED = 0,     // not evaluated since the last change
+    STATUS_INCOMPLETE = 1,  // parts or an end marker missing
+    STATUS_COMPLETE = 2,
+    STATUS_TOO_MANY = 3,  // more numbered parts than expected
+    STATUS_NO_START = 4,  // the start of the file is missing: unusable
+};
 
 class CSortInfo {
   public:
@@ -94,6 +105,24 @@ class CSortInfo {
     // the parts.
     void RebuildNames();
 
+    // ---- status and what the output list shows (SortInfoStatus.cpp)
+
+    // The final pass's verdict on the node from its parts and counts: sets
+    // and returns m_nStatus (a total read from a year becomes 1 here).
+    int EvaluateStatus();
+    // The text colour of the node's rows, 0xRRGGBB: by status, or teal
+    // (purple while waiting) while a stream extraction writes its output.
+    uint32_t StatusColour() const;
+    // Estimated decoded size, in units of 1,024 bytes, of the output named
+    // name whose named part is NamedPartAt(namedIndex); 0 for a bad index.
+    uint32_t EstimateKB(int namedIndex, std::string_view name) const;
+    // The input lines of the output file that starts at the part at index.
+    int64_t LinesOf(int partIndex) const;
+    // The missing part numbers of the output starting at first (the node's
+    // first part when null or not in the node), as "3,5" or "4-6,8,9";
+    // "(None)" when nothing is missing.
+    std::string MissingParts(const CFInfo* first) const;
+
     int m_nExpected = 0;
     int m_nFound = 0;
     int m_nStatus = 0;
@@ -114,6 +143,13 @@ class CSortInfo {
     void DropNamedEntriesOf(const CFInfo* part);
     void MoveNamedEntries(const CFInfo* from, CFInfo* to);
     void DeletePart(CFInfo* part);
+    // Deletes every part of the set (with its chain) in one sweep, with the
+    // output names the parts carried; parts keep their order.
+    void DeleteParts(const std::unordered_set<const CFInfo*>& doomed);
+    // The output walk shared by EstimateKB and LinesOf: calls take(part) for
+    // each part of the output, in order.
+    template <typename Take>
+    void WalkOutput(int from, std::string_view name, bool fromGivenPart, Take take) const;
 
     int PlacePart(CFInfo* part, bool allowSwaps, bool* again);
     int PlaceAmongParts(CFInfo* part, bool allowSwaps, bool* again);

@@ -482,14 +482,26 @@ TEST(CatalogueTest, RemovingAnInputRemovesItsPartsAndEmptiedNodes) {
 
     EXPECT_TRUE(catalogue.RemoveInputFile(kInputA));
     EXPECT_FALSE(catalogue.RemoveInputFile(kInputA));
-    ASSERT_EQ(catalogue.GetSize(), 1);
-    EXPECT_EQ(catalogue.GetAt(0), otherNode);
+    // The copy of part 3 read from b stays, in the place of a's part 3.
+    ASSERT_EQ(catalogue.GetSize(), 2);
+    const CSortInfo* x = catalogue.GetAt(0);
+    ASSERT_EQ(x->GetSize(), 1);
+    EXPECT_EQ(x->GetAt(0)->m_strInputFile, kInputB);
+    EXPECT_EQ(x->GetAt(0)->m_pNextDup, nullptr);
+    EXPECT_EQ(x->m_nFound, 1);
+    EXPECT_EQ(catalogue.GetAt(1), otherNode);
     EXPECT_TRUE(catalogue.ContainsNode(otherNode));
     EXPECT_EQ(catalogue.FindNodeByName("x.rar", true, -1), -1);
-    EXPECT_EQ(catalogue.FindNodeByName("other.zip", true, -1), 0);
+    EXPECT_EQ(catalogue.FindNodeByName("other.zip", true, -1), 1);
     MyCObArray::CPartLocation location;
     EXPECT_FALSE(catalogue.FindPartAt(kInputA, 20 * 50, &location));
+    ASSERT_TRUE(catalogue.FindPartAt(kInputB, 5 * 50, &location));
+    EXPECT_EQ(location.pNode, x);
+    EXPECT_EQ(location.nDepth, 0);
     EXPECT_EQ(catalogue.InputFiles().size(), 1u);
+
+    EXPECT_TRUE(catalogue.RemoveInputFile(kInputB));
+    EXPECT_EQ(catalogue.GetSize(), 0);
 }
 
 TEST(CatalogueTest, RenameInputFileMovesItsParts) {

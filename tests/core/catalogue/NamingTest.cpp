@@ -352,6 +352,12 @@ TEST(NamingTest, FilingAddsDetectedExtensions) {
     program.Subject("tool").Name("tool").Number(1, 1).Markers(1, 1).Type(32).Input("/in/6");
     ASSERT_TRUE(catalogue.AddPart(program.Take()));
     EXPECT_EQ(catalogue.GetAt(5)->GetAt(0)->m_strFileName, "tool");
+
+    // A generic "application/octet-stream" keeps the sender's extension.
+    PartBuilder octet(ENC_BASE64);
+    octet.Subject("note").Name("hello.txt").Number(1, 1).Markers(1, 1).Type(TYPE_OCT).Input("/in/7");
+    ASSERT_TRUE(catalogue.AddPart(octet.Take()));
+    EXPECT_EQ(catalogue.GetAt(6)->GetAt(0)->m_strFileName, "hello.txt");
 }
 
 TEST(NamingTest, MultiPartFileGetsItsExtensionInTheFinalPass) {

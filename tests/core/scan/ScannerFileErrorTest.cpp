@@ -43,7 +43,7 @@ TEST_P(ScannerFileError, IsReportedAndEndsTheScan) {
 
     const std::string report = std::string("File Error: ") + kUnreadable + ": Input/output error";
     EXPECT_EQ(host.LogText(),
-              std::string("Processing file ") + kUnreadable + "...\r\n\t***" + report);
+              std::string("Processing file ") + kUnreadable + "...\r\n\t***" + report + "\r\n");
     if (c.batch) {
         EXPECT_TRUE(host.FileErrorPrompts().empty());
     } else {

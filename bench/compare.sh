@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# This program's batch extraction against uudeview on one large mbox.
+#
+#   bench/compare.sh [MEGABYTES] [WORK_FOLDER]
+#
+# MEGABYTES (default 200) is the size of the generated mbox; WORK_FOLDER
+# (default $TMPDIR/qdx-compare) holds the corpus, kept for the next run of
+# the same size, and the outputs. bench/corpus.py makes the corpus with real
+# encoders: UU postings in one and in three articles (sharutils uuencode),
+# MIME Base64 (mpack -s), yEnc in one and in three articles (npm yencode,
+# installed into WORK_FOLDER/node when npm can get it; without it the corpus
+# has no yEnc), and plain messages.
+#
+# The two programs run alternately, three times each, on a warm page cache:
+#   qdx32win --outdir=DIR --extract corpus.mbox
+#   uudeview -i -n -q -p DIR corpus.mbox
+# After every run each decoded file is compared with its original. Printed:
+# every run's time, each program's median in MB/s (10^6 bytes of mbox per
+# second) and the ratio of the two.
+#
+# The program is QDX_PROGRAM when set, else a Release build made in
+# build-release/ (built here when missing, -j1).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+megabytes=${1:-200}
+work=${2:-${TMPDIR:-/tmp}/qdx-compare}
+runs=3
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+need() { command -v "$1" >/dev/null || { echo "compare: $1 is missing (scripts/deps.sh installs it)" >&2; exit 2; }; }
+need uuencode
+need mpack
+need uudeview
+need python3
+
+program=${QDX_PROGRAM:-}
+if [ -z "$program" ]; then
+  program=$root/build-release/qdx32win
+  if [ ! -x "$program" ]; then
+    echo "compare: building a Release program in build-release/" >&2
+    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQDX_BUILD_GUI=OFF \
+      -DQDX_BUILD_TESTS=OFF -DQDX_BUILD_BENCH=OFF >/dev/null
+    cmake --build build-release --target qdx32win -j1 >/dev/null
+  fi
+fi
+
+# yEnc comes from the npm package, installed once into the work folder.
+node_modules=
+if command -v npm >/dev/null && command -v node >/dev/null; then
+  if [ ! -d "$work/node/node_modules/yencode/build" ]; then
+    echo "compare: installing npm yencode into $work/node" >&2
+    mkdir -p "$work/node"
+    (cd "$work/node" &&
+      { [ -f package.json ] || echo '{"private":true}' >package.json; } &&
+      npm install --no-audit --no-fund yencode >/dev/null 2>&1 &&
+      { npm install-scripts approve yencode >/dev/null 2>&1 || true; } &&
+      npm rebuild yencode >/dev/null 2>&1) ||
+      echo "compare: npm yencode could not be installed; the corpus has no yEnc" >&2
+  fi
+  [ -d "$work/node/node_modules/yencode" ] && node_modules=$work/node/node_modules
+else
+  echo "compare: no node or npm; the corpus has no yEnc" >&2
+fi
+
+corpus=$work/corpus-${megabytes}MB
+if [ ! -f "$corpus/manifest.tsv" ]; then
+  echo "compare: generating a ${megabytes} MB corpus in $corpus" >&2
+  rm -rf "$corpus"
+  python3 bench/corpus.py generate "$megabytes" "$corpus" "$node_modules"
+fi
+mbox=$corpus/corpus.mbox
+bytes=$(stat -c %s "$mbox")
+files=$(wc -l <"$corpus/manifest.tsv")
+echo "corpus: $mbox, $bytes bytes, $files encoded files"
+cut -f2 "$corpus/manifest.tsv" | sort | uniq -c | awk '{printf "  %-6s %d\n", $2, $1}'
+
+now() { date +%s.%N; }
+calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
+cat "$mbox" >/dev/null # warm the page cache for both
+
+declare -a qdx_times uud_times
+failed=0
+for ((i = 1; i <= runs; i++)); do
+  out=$work/out-qdx
+  rm -rf "$out" && mkdir -p "$out"
+  start=$(now)
+  status=0
+  "$program" --outdir="$out" --extract "$mbox" >"$work/qdx.log" 2>&1 || status=$?
+  end=$(now)
+  qdx_times+=("$(calc "$end - $start")")
+  printf 'run %d  qdx32win  %6.2f s  exit %d\n' "$i" "${qdx_times[-1]}" "$status"
+  python3 bench/corpus.py check "$corpus" "$out" || failed=1
+
+  out=$work/out-uudeview
+  rm -rf "$out" && mkdir -p "$out"
+  start=$(now)
+  status=0
+  uudeview -i -n -q -p "$out" "$mbox" >"$work/uudeview.log" 2>&1 || status=$?
+  end=$(now)
+  uud_times+=("$(calc "$end - $start")")
+  printf 'run %d  uudeview  %6.2f s  exit %d\n' "$i" "${uud_times[-1]}" "$status"
+  python3 bench/corpus.py check "$corpus" "$out" || true
+done
+
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+qdx=$(median "${qdx_times[@]}")
+uud=$(median "${uud_times[@]}")
+rate() { calc "$bytes / 1000000 / $1"; }
+printf '\nmedian of %d runs on %d MB:\n' "$runs" "$((bytes / 1000000))"
+printf '  qdx32win  %6.2f s  %7.1f MB/s\n' "$qdx" "$(rate "$qdx")"
+printf '  uudeview  %6.2f s  %7.1f MB/s\n' "$uud" "$(rate "$uud")"
+printf '  qdx32win is %.2f times as fast as uudeview\n' "$(calc "$uud / $qdx")"
+if [ "$failed" -ne 0 ]; then
+  echo "compare: qdx32win did not decode every file exactly (see above, log in $work/qdx.log)" >&2
+  exit 1
+fi

@@ -1,0 +1,46 @@
+#include "core/scan/InputList.h"
+
+#include <algorithm>
+
+#include "core/catalogue/CaseFold.h"
+
+namespace {
+
+// The order of a sorted list: letters ignoring case first, so "b" and "B"
+// sit together, then the bytes decide between spellings.
+bool SortsBefore(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+}  // namespace
+
+int CInputList::Add(std::string path, bool sorted) {
+    CInputRow row;
+    row.m_strPath = std::move(path);
+    auto at = m_aRows.end();
+    if (sorted) {
+        at = std::upper_bound(
+            m_aRows.begin(), m_aRows.end(), row.m_strPath,
+            [](const std::string& p, const CInputRow& r) { return SortsBefore(p, r.m_strPath); });
+    }
+    at = m_aRows.insert(at, std::move(row));
+    return static_cast<int>(at - m_aRows.begin());
+}
+
+int CInputList::Find(std::string_view path) const {
+    for (size_t i = 0; i < m_aRows.size(); ++i)
+        if (m_aRows[i].m_strPath == path) return static_cast<int>(i);
+    return -1;
+}
+
+void CInputList::RemoveAt(int index) {
+    if (index < 0 || index >= GetSize()) return;
+    m_aRows.erase(m_aRows.begin() + index);
+}
