@@ -1,6 +1,7 @@
 // Cost of the catalogue's upkeep as it grows: the final pass over a freshly
 // filed catalogue (every node to be evaluated), and the removal of one input
-// file out of ten. Both should grow linearly with the number of parts.
+// file out of ten from a settled catalogue. Both should grow about linearly
+// with the number of parts.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
+#include "core/catalogue/SortInfo.h"
 
 namespace {
 
@@ -69,6 +71,8 @@ void BM_RemoveInputFile(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto catalogue = FilledCatalogue(parts);
+        // As in the program: every scan is followed by a final pass.
+        catalogue->FinalPass();
         state.ResumeTiming();
         catalogue->RemoveInputFile(InputName(3));
         benchmark::DoNotOptimize(catalogue->GetSize());
