@@ -232,6 +232,17 @@ TEST(InputFileTest, SymbolicLinkStandsForItsTarget) {
     EXPECT_EQ(s.host.m_aPrompts, std::vector<std::string>{kDuplicateText});
 }
 
+TEST(InputFileTest, LinkToAFolderGivesTheFolderFiles) {
+    TempDir dir;
+    fs::create_directories(dir.Path() / "inbox");
+    CopyFixture(dir, "uu-single-article.txt", "inbox/one.txt");
+    fs::create_directory_symlink(dir.Path() / "inbox", dir.Path() / "shortcut");
+    Session s;
+    EXPECT_EQ(s.Process((dir.Path() / "shortcut").string()), 1);
+    ASSERT_EQ(s.inputs.GetSize(), 1);
+    EXPECT_EQ(fs::path(s.inputs.GetAt(0).m_strPath).filename(), "one.txt");
+}
+
 TEST(InputFileTest, DanglingLinkIsProcessedAsItself) {
     TempDir dir;
     const fs::path link = dir.Path() / "gone.lnk";
