@@ -148,4 +148,49 @@ TEST(BatchExtractionTest, DamagedLineWithoutDuplicateFailsTheRun) {
     EXPECT_EQ(LogOf(result).find("Trying next duplicate"), std::string::npos) << result.Describe();
 }
 
+// ------------------------------------------------------------------ missing parts
+
+TEST(BatchExtractionTest, MissingPartLeavesAnIncompleteOutputAndFailsTheRun) {
+    CBatchRun run;
+    const CRunResult result = run.Extract({Fixture("uu-three-parts-missing.txt")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+
+    const auto outputs = run.Outputs();
+    // Nothing else is lost: the complete file of the same input is exact.
+    ASSERT_EQ(outputs.count("alpha.bin"), 1u) << result.Describe();
+    EXPECT_TRUE(outputs.at("alpha.bin") == Original("alpha.bin"));
+    // The incomplete one holds the first part's bytes and is shorter.
+    ASSERT_EQ(outputs.count("beta.bin"), 1u) << result.Describe();
+    const std::string beta = Original("beta.bin");
+    const std::string& partial = outputs.at("beta.bin");
+    EXPECT_LT(partial.size(), beta.size());
+    ASSERT_GE(partial.size(), 1000u);
+    EXPECT_EQ(partial.substr(0, 1000), beta.substr(0, 1000));
+    // The log names the part that is missing, after the output's start.
+    const std::string log = LogOf(result);
+    const auto start = log.find("Extracting UUencoded data as file beta.bin\n");
+    ASSERT_NE(start, std::string::npos) << log;
+    EXPECT_NE(log.find("\tMissing Parts: 2\n", start), std::string::npos) << log;
+}
+
+TEST(BatchExtractionTest, PartsWithoutTheirStartAreReportedAndFailTheRun) {
+    CBatchRun run;
+    const CRunResult result =
+        run.Extract({Fixture("uu-three-parts-2.txt"), Fixture("uu-three-parts-3.txt"),
+                     Fixture("uu-single.txt")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+    const std::string log = LogOf(result);
+    EXPECT_NE(log.find("beta.bin: Can not extract file.\nMissing start of file information."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\tMissing Parts: 1\n"), std::string::npos) << log;
+    // Nothing is written for them; the other input's file is.
+    const auto outputs = run.Outputs();
+    ASSERT_EQ(outputs.size(), 1u) << result.Describe();
+    ASSERT_EQ(outputs.count("alpha.bin"), 1u) << result.Describe();
+    EXPECT_TRUE(outputs.at("alpha.bin") == Original("alpha.bin"));
+}
+
 }  // namespace
