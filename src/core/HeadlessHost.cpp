@@ -1,5 +1,6 @@
 #include "core/HeadlessHost.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "core/ColourMarks.h"
@@ -78,13 +79,24 @@ CHeadlessHost::~CHeadlessHost() {
 }
 
 void CHeadlessHost::AppendLog(std::string_view text) {
-    m_strLog.erase(0, LogTrimLength(m_strLog, text.size(), kKeptLogLimit));
+    const std::string_view kept = std::string_view(m_strLog).substr(m_nLogStart);
+    const size_t trim = LogTrimLength(kept, m_nLogLineFeeds, text.size(), kKeptLogLimit);
+    m_nLogLineFeeds -= static_cast<size_t>(std::count(kept.begin(), kept.begin() + trim, '\n'));
+    m_nLogStart += trim;
+    if (m_nLogStart > m_strLog.size() / 2) LogText();
     m_strLog.append(text);
+    m_nLogLineFeeds += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     if (!m_pLog) return;
     std::string shown;
     shown.reserve(text.size() + 16);
     m_bColoured = AppendConverted(shown, text, m_bAnsi, m_bColoured);
     m_pLog->write(shown.data(), static_cast<std::streamsize>(shown.size()));
+}
+
+const std::string& CHeadlessHost::LogText() const {
+    m_strLog.erase(0, m_nLogStart);
+    m_nLogStart = 0;
+    return m_strLog;
 }
 
 bool CHeadlessHost::PumpMessages() {

@@ -37,7 +37,7 @@ class CHeadlessHost : public IHost {
     int64_t NowSeconds() const override { return m_clock ? m_clock() : IHost::NowSeconds(); }
 
     // The log with its colour marks, as a window would hold it.
-    const std::string& LogText() const { return m_strLog; }
+    const std::string& LogText() const;
     const std::string& StatusText() const { return m_strStatus; }
     int Progress() const { return m_nProgress; }
     int PumpCount() const { return m_nPumps; }
@@ -57,7 +57,12 @@ class CHeadlessHost : public IHost {
     bool m_bAnsi;
     // The last colour mark written left a colour other than the terminal's own.
     bool m_bColoured = false;
-    std::string m_strLog;
+    // The kept log is m_strLog from m_nLogStart on: lines trimmed off the
+    // front are dropped in one go once they make up half the buffer, so a
+    // full log costs no copy of the whole text for every line added.
+    mutable std::string m_strLog;
+    mutable size_t m_nLogStart = 0;
+    size_t m_nLogLineFeeds = 0;  // line feeds in the kept log
     std::string m_strStatus;
     int m_nProgress = -1;
     int m_nPumps = 0;

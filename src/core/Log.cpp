@@ -153,13 +153,19 @@ void ReportFileError(IHost* host, const CFileException& e, std::string_view extr
 }
 
 size_t LogTrimLength(std::string_view currentText, size_t addLength, long limit) {
+    return LogTrimLength(
+        currentText, static_cast<size_t>(std::count(currentText.begin(), currentText.end(), '\n')),
+        addLength, limit);
+}
+
+size_t LogTrimLength(std::string_view currentText, size_t lineFeeds, size_t addLength, long limit) {
     // The control's limit is unsigned: all bits set reads as -1.
     if (limit < 0) limit = kUnlimitedTextLimit;
     if (limit == 0) limit = kDefaultTextLimit;
     if (currentText.size() + addLength <= static_cast<size_t>(limit)) return 0;
     if (currentText.empty()) return 0;
 
-    const size_t lineCount = std::count(currentText.begin(), currentText.end(), '\n') + 1;
+    const size_t lineCount = lineFeeds + 1;
     const size_t average = std::max<size_t>(currentText.size() / lineCount, 1);
     size_t linesToDrop = kTrimTarget / average;
     size_t pos = 0;

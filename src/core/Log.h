@@ -63,3 +63,6 @@ void ReportFileError(IHost* host, const CFileException& e, std::string_view extr
 // line length (nothing when lines are longer than 1024 on average, all of
 // it when it has fewer lines than that).
 size_t LogTrimLength(std::string_view currentText, size_t addLength, long limit);
+// The same for a holder that keeps count of the line feeds in its text, so
+// that a full log costs no pass over the whole text for every line added.
+size_t LogTrimLength(std::string_view currentText, size_t lineFeeds, size_t addLength, long limit);

@@ -16,6 +16,19 @@ const CCatalogueSettings kDefaultSettings;
 // any real posting, and the bound keeps hostile counters from cycling.
 constexpr int kMaxPlacementRounds = 8;
 
+// Placing a part walks the node's parts, and chaining a duplicate walks the
+// chain: bounded, so that an input of millions of tiny parts of one file
+// cannot make filing them take quadratic time. No posting has more parts,
+// and no part is posted this often.
+constexpr int kMostPartsPerNode = 65536;
+constexpr int kMostDuplicates = 1000;
+
+int ChainLength(const CFInfo* head) {
+    int n = 0;
+    for (const CFInfo* p = head->m_pNextDup; p && n < kMostDuplicates; p = p->m_pNextDup) ++n;
+    return n;
+}
+
 bool CompatibleEncodings(int a, int b) {
     return a == ENC_NONE || a == ENC_TEXT || b == ENC_NONE || b == ENC_TEXT || a == b;
 }
@@ -206,6 +219,10 @@ void CSortInfo::InitFromFirstPart(CFInfo* part) {
 
 int CSortInfo::AddPart(CFInfo* part) {
     if (!part) return -1;
+    if (GetSize() >= kMostPartsPerNode) {
+        DeletePart(part);
+        return -1;
+    }
     for (int round = 1;; ++round) {
         bool again = false;
         const int result = PlacePart(part, round < kMaxPlacementRounds, &again);
@@ -378,6 +395,11 @@ int CSortInfo::SettleDuplicate(CFInfo* part, int existing, bool allowSwaps, bool
     }
 
     CFInfo* q = GetAt(existing);
+    if (ChainLength(q) >= kMostDuplicates) {
+        // Copies beyond this many are not kept.
+        DeletePart(part);
+        return -1;
+    }
     int scoreExisting = 0;
     int scoreNewer = 0;
     const unsigned linesExisting = LineCount(*q);

@@ -70,6 +70,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     m_nDecodeState = LOOKING;
     m_nExpectedLineLength = m_nPreviousLength = m_nErrorCount = m_nUnrepaired = 0;
     m_bZeroFilled = false;
+    m_llMostYencBytes = -1;
     m_xface.Reset();
     m_face.Reset();
     m_bStop = m_bDataWritten = false;

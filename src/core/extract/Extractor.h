@@ -30,6 +30,9 @@ class CExtractor {
 
     // Capacity of one line read: 511 bytes of text and a line end.
     static constexpr int kLineCapacity = 512;
+    // Part numbers beyond this are no posting's; the size a strict yEnc
+    // output may be given counts at most this many parts.
+    static constexpr long long kMostYencParts = 1000000;
 
     // Where extraction writes: decodeState values.
     enum DecodeState { LOOKING = 0, IN_DATA = 1, PAUSED = 2, COMPLETE = 3, SWITCH_DUPLICATE = 4 };
@@ -65,6 +68,7 @@ class CExtractor {
     void HandleYencLine();
     void CheckYencPart();
     void PositionYencPart();
+    int64_t MostYencFileBytes();
     void HandleBinHexLine();
     void DecodeCollectedBinHex();
     void DropBinHexTemp();
@@ -127,8 +131,9 @@ class CExtractor {
     std::string m_strBoundary;  // the MIME boundary of the current Base64 part
     BNewsState m_bnews;
     CYencState m_yenc;
-    bool m_bZeroFilled = false;  // a strict yEnc output was sized once
-    std::string m_strTempPath;   // BinHex characters collected from every part
+    bool m_bZeroFilled = false;      // a strict yEnc output was sized once
+    int64_t m_llMostYencBytes = -1;  // MostYencFileBytes of this output, -1 before it is known
+    std::string m_strTempPath;       // BinHex characters collected from every part
     std::unique_ptr<CBufFile> m_pTemp;
     CXFaceAccumulator m_xface;
     CFaceAccumulator m_face;

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Host.h"
@@ -100,15 +101,43 @@ void CExtractor::CheckYencPart() {
     }
 }
 
+// The most bytes the yEnc file of a node can hold: every part it declares
+// as large as the largest part in the input (a part never decodes to more
+// bytes than it spans there). Sizes and offsets beyond it are not believed:
+// a header that claims 2^62 bytes must not make us write them.
+int64_t CExtractor::MostYencFileBytes() {
+    if (m_llMostYencBytes >= 0) return m_llMostYencBytes;  // once per output file
+    int64_t largest = 0;
+    long long parts = std::max(m_pNode->m_nExpected, m_pNode->GetSize());
+    for (int i = 0; i < m_pNode->GetSize(); ++i) {
+        const CFInfo* part = m_pNode->GetAt(i);
+        largest = std::max(largest, part->m_llEndPos - part->m_llStartPos);
+        parts = std::max<long long>({parts, part->m_nTotal, part->m_nPart});
+    }
+    m_llMostYencBytes = std::min<long long>(parts, kMostYencParts) * largest;
+    return m_llMostYencBytes;
+}
+
 // Strict yEnc places each part at its declared offset; an output made by
 // this call is first given its full size, so missing parts leave zeros.
+// The zeros past what is written already are made by extending the file,
+// which gives the same bytes without writing them (the file stays sparse).
 void CExtractor::PositionYencPart() {
     const int64_t begin = m_pPart->m_llPartBegin;
     if (begin < 1 || !m_pOutput) return;
+    const int64_t most = MostYencFileBytes();
+    if (begin - 1 > most) {
+        // A position no part of this file can reach ends the loop.
+        m_bStop = true;
+        return;
+    }
     if (m_pOutput->GetLength64() < begin - 1) m_pOutput->SetLength64(begin - 1);
-    if (!m_bZeroFilled && m_bCreated && m_pPart->m_llFileSize > 0 && m_pNode->m_nStatus != 2) {
+    const int64_t size = m_pPart->m_llFileSize;
+    if (!m_bZeroFilled && m_bCreated && size > 0 && size <= most && m_pNode->m_nStatus != 2) {
         m_bZeroFilled = true;
-        m_pOutput->FillRange(0, m_pPart->m_llFileSize, 0);
+        const int64_t length = m_pOutput->GetLength64();
+        m_pOutput->FillRange(0, std::min(length, size), 0);
+        if (length < size) m_pOutput->SetLength64(size);
     }
     if (m_pOutput->Seek64(begin - 1, CFile::begin) != begin - 1) m_bStop = true;
 }

@@ -318,6 +318,19 @@ char* CBufFile::ReadLine(char* buffer, int capacity, int* length, bool* ended) {
         if (m_nReadPos < m_nReadCount) {
             stored += CopyLineBytes(buffer + stored, limit - stored);
             if (stored >= limit || m_nReadPos >= m_nReadCount) continue;
+            // The common line ends, decided inside the buffer: LF not followed
+            // by CR, and CR LF. Every other case takes the byte-wise path.
+            const uint8_t* p = m_pReadBuf.get() + m_nReadPos;
+            if (m_nReadPos + 1 < m_nReadCount &&
+                ((p[0] == '\n' && p[1] != '\r') || (p[0] == '\r' && p[1] == '\n'))) {
+                const int n = p[0] == '\n' ? 1 : 2;
+                std::memcpy(buffer + stored, p, static_cast<size_t>(n));
+                stored += n;
+                m_nReadPos += static_cast<uint32_t>(n);
+                m_nTextBytes += static_cast<uint32_t>(n);
+                done = true;
+                continue;
+            }
         }
         int c = GetChar();
         if (c < 0) {

@@ -45,8 +45,12 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The encoding that a set of classifier bits stands for, UU first.
-int FirstEncoding(int bits) {
+// The encoding that a set of classifier bits stands for, UU first. A line
+// that passes both the XX and the Base64 test is XX only when it begins
+// with "h", as every full XX line does: about a third of all Base64 lines
+// hold no "/" and pass the XX test too.
+int FirstEncoding(int bits, char first) {
+    if ((bits & ENC_XX) && (bits & ENC_BASE64) && first != 'h') bits &= ~ENC_XX;
     for (int code : {ENC_UU, ENC_XX, ENC_BASE64, ENC_BINHEX})
         if (bits & code) return code;
     return 0;
@@ -337,10 +341,16 @@ bool CScanner::HandleYencHeader() {
     if (next && std::strstr(next, "=ypart")) {
         if (FindNumber(next, "begin=", v)) r.m_llPartBegin = v;
         if (FindNumber(next, "end=", v)) r.m_llPartEnd = v;
-        const long long partSize = r.m_llPartEnd - r.m_llPartBegin + 1;
+        // Offsets of any size may be written there: the part size is only
+        // taken when it can be computed (end - begin + 1 in range).
+        long long partSize = 0;
+        if (__builtin_sub_overflow(r.m_llPartEnd, r.m_llPartBegin, &partSize) ||
+            __builtin_add_overflow(partSize, 1, &partSize))
+            partSize = 0;
         if (r.m_nTotal <= 1 && partSize > 0 &&
             (r.m_llFileSize > r.m_llPartEnd || r.m_llPartBegin > 1)) {
-            const long long parts = (r.m_llFileSize + partSize - 1) / partSize;
+            const long long parts =
+                r.m_llFileSize / partSize + (r.m_llFileSize % partSize != 0 ? 1 : 0);
             const bool lastPart = r.m_llFileSize > 1 && r.m_llFileSize == r.m_llPartEnd;
             if (!lastPart) r.m_nTotal = r.m_nYencTotal = ClampToInt(parts);
         }
@@ -495,6 +505,11 @@ bool CScanner::Base64EndTests() {
         if (r.m_nPart == 1 && (r.m_nTotal == -1 || r.m_nTotal == 1)) r.IncEnds();
         EndHere(true);
         FileRecord();
+        // The data of the body is over. Kept, its line length and the in-data
+        // flag would end the next attachment's record at its first header
+        // line. The name stays: a partial message goes on in the next part.
+        m_bInData = false;
+        ClearBase64State();
         return true;
     }
     if (blank) ClearBase64State();
@@ -562,7 +577,7 @@ void CScanner::DetectDataLines() {
     }
     // Lines that look like no data decide nothing (a begin line, for one).
     if (bits != 0 && (m_nMessageTypeGuess == 0 || m_nMessageTypeGuess == ENC_TEXT)) {
-        const int encoding = FirstEncoding(bits);
+        const int encoding = FirstEncoding(bits, m_szRaw[0]);
         if (encoding == ENC_BASE64 && m_options.bMimeText && m_mime.m_nEncoding == ENC_TEXT) {
             m_bInData = true;
             m_mime.m_bPartial = 0;
