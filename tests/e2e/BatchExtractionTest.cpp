@@ -201,4 +201,31 @@ TEST(BatchExtractionTest, PartsWithoutTheirStartAreReportedAndFailTheRun) {
     EXPECT_TRUE(outputs.at("alpha.bin") == Original("alpha.bin"));
 }
 
+TEST(BatchExtractionTest, OutputCutShortFailsTheRun) {
+    struct Case {
+        const char* input;
+        const char* output;
+        const char* note;  // what the log says about it
+    } cases[] = {
+        {"uu-single-truncated.txt", "alpha.bin", "\tEnd not found, short file.\n"},
+        {"bnews-single-short.txt", "epsilon.bin", "short line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        CBatchRun run;
+        const CRunResult result = run.Extract({Fixture(c.input)});
+        ASSERT_TRUE(result.Exited()) << result.Describe();
+        EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+        EXPECT_NE(LogOf(result).find(c.note), std::string::npos) << result.Describe();
+        // What could be decoded stays, as a prefix of the original.
+        const auto outputs = run.Outputs();
+        ASSERT_EQ(outputs.count(c.output), 1u) << result.Describe();
+        const std::string original = Original(c.output);
+        const std::string& partial = outputs.at(c.output);
+        EXPECT_LT(partial.size(), original.size());
+        ASSERT_GE(partial.size(), 400u);
+        EXPECT_EQ(partial.substr(0, 400), original.substr(0, 400));
+    }
+}
+
 }  // namespace
