@@ -54,7 +54,9 @@ struct CHeaderOrder {
     const char* headers;
 };
 
-void PrintTo(const CHeaderOrder& order, std::ostream* os) { *os << order.label; }
+void PrintTo(const CHeaderOrder& order, std::ostream* os) {
+    *os << order.label;
+}
 
 class ScannerSubjectCounter : public testing::TestWithParam<CHeaderOrder> {};
 
