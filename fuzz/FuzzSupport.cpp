@@ -6,21 +6,30 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "core/io/BufFile.h"
 
 namespace fuzz {
 
 const std::string& ScratchFolder() {
-    static const std::string folder = [] {
+    // Never destroyed: the exit handler below still needs it.
+    static const std::string& folder = *new std::string([] {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qdxfuzz.XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (!::mkdtemp(name.data())) std::abort();
+        // The folder goes when the fuzzer exits (libFuzzer ends with exit()).
+        std::atexit([] { RemoveScratchFolder(); });
         return std::string(name.data());
-    }();
+    }());
     return folder;
+}
+
+void RemoveScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchFolder(), ignored);
 }
 
 std::string WriteScratchFile(std::string_view name, const uint8_t* data, size_t size) {

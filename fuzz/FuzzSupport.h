@@ -20,8 +20,10 @@ inline constexpr int kLineCapacity = 512;
 // The driver's line buffer: the capacity, room for a CR CR LF end, slack.
 inline constexpr size_t kLineBufferSize = 2 * kLineCapacity + 8;
 
-// A folder of this process under $TMPDIR (or /tmp), made once.
+// A folder of this process under $TMPDIR (or /tmp), made once and removed
+// with everything in it when the process exits.
 const std::string& ScratchFolder();
+void RemoveScratchFolder();
 // Writes the bytes to a file in the scratch folder and returns its path.
 std::string WriteScratchFile(std::string_view name, const uint8_t* data, size_t size);
 // Removes every entry of a folder (not the folder).

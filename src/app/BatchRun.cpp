@@ -93,6 +93,7 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     CExtractOptions extractOptions = ExtractOptionsFrom(settings);
     extractOptions.bCommandLineExtraction = commandLine.m_bExtract;
     CExtractor extractor(catalogue, host, extractOptions);
+    extractor.SetScanOptions(&input.m_scanOptions);
 
     std::string destination = CurrentFolder();
     // Every input was read; a missing or unreadable one fails the run, but
@@ -135,5 +136,8 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     }
     const CExtractAllResult extracted =
         ExtractAll(catalogue, extractor, host, destination, settings.m_bOverwrite);
+    // The Clipboard file that recursive decoding filled lives as long as
+    // the program.
+    if (!host.ClipboardFile().empty()) ::unlink(host.ClipboardFile().c_str());
     return extracted.nFailed > 0 || !inputsOk ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class IHost {
   public:
@@ -80,6 +81,23 @@ class IHost {
         return true;
     }
 
+    // Asks a question with Yes and No; true for Yes. Without a window
+    // nobody can be asked, and the answer is the one batch runs give: Yes.
+    virtual bool AskYesNo(std::string_view question) {
+        (void)question;
+        return true;
+    }
+    // The catalogue changed outside a scan: the output list is built anew.
+    virtual void RefreshOutputList() {}
+    // The Clipboard file grew: the input list shows its row "Clipboard"
+    // (added when missing) with the new size.
+    virtual void ShowClipboardInput(int64_t size) { (void)size; }
+
+    // The Clipboard file, which collects pasted text and decoded text that
+    // holds encoded files; empty while there is none.
+    const std::string& ClipboardFile() const { return m_strClipboardFile; }
+    void SetClipboardFile(std::string path) { m_strClipboardFile = std::move(path); }
+
     bool IsAborted() const { return m_bAbort; }
     void SetAbort(bool abort) { m_bAbort = abort; }
     bool IsBatch() const { return m_bBatch; }
@@ -97,6 +115,7 @@ class IHost {
     void CountFileError() { ++m_nFileErrors; }
 
   private:
+    std::string m_strClipboardFile;
     // Never beeped yet: the first decoding error beeps.
     int64_t m_llLastDecodeErrorBeep = std::numeric_limits<int64_t>::min();
     int m_nFileErrors = 0;

@@ -128,7 +128,9 @@ TEST(BatchFailureTest, OutputFolderThatCannotBeWrittenFailsTheRun) {
                                      reason + "\n"),
                   std::string::npos)
             << result.Describe();
-        if (fs::is_directory(folder)) EXPECT_FALSE(fs::exists(folder / "alpha.bin"));
+        if (fs::is_directory(folder)) {
+            EXPECT_FALSE(fs::exists(folder / "alpha.bin"));
+        }
     }
 }
 

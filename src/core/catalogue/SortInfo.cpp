@@ -464,6 +464,15 @@ int CSortInfo::SettleDuplicate(CFInfo* part, int existing, bool allowSwaps, bool
 }
 
 int CSortInfo::KeepBothCopies(CFInfo* part) {
+    // Copies of one output beyond this many are not kept (the count stops
+    // there, so a node of nothing but copies is not walked in full).
+    int copies = 0;
+    for (int j = 0; j < GetSize(); ++j) {
+        if (GetAt(j)->m_strFileName == part->m_strFileName && ++copies >= kMostDuplicates) {
+            DeletePart(part);
+            return -1;
+        }
+    }
     if (!part->m_strFileName.empty() || (part->m_nStarts > 0 && part->m_nEnds > 0)) {
         part->SetFlag(FLAG_RENAME);
         AddName(part->m_strFileName, part);

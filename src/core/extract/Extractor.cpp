@@ -77,6 +77,9 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     m_strBoundary.clear();
     ClearHistory();
     m_bRaw = request.bRaw;
+    m_bRawAfterStart = false;
+    m_pRawHeaderPart = nullptr;
+    m_nOutputBinary = m_nOutputText = 0;
     m_pDecision = request.pOverwriteDecision;
 
     int start = 0;
@@ -118,8 +121,11 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
         m_bDataWritten = false;
     }
     ReleaseFiles();
+    int result = m_bDataWritten ? EXTRACT_WRITTEN : EXTRACT_FAILED;
+    if (result == EXTRACT_WRITTEN && !request.bStream && !m_options.bAppendAll)
+        result = DecodeRecursively(request, result);
     m_host.SetProgress(-1);
-    return m_bDataWritten ? EXTRACT_WRITTEN : EXTRACT_FAILED;
+    return result;
 }
 
 bool CExtractor::ResolveOutput(const ExtractRequest& request) {
@@ -248,7 +254,10 @@ void CExtractor::ExtractParts(int startIndex) {
         }
         if (!ReadPart()) break;
         if (m_pOutput && !m_options.bAppendAll) part->SetOutputEnd(m_pOutput->GetPosition64());
-        if (m_nDecodeState == IN_DATA) m_nDecodeState = PAUSED;
+        if (m_nDecodeState == IN_DATA) {
+            m_nDecodeState = PAUSED;
+            if (m_bRaw) RawDataPaused();
+        }
 
         // Several files under one subject: the next named part starts another.
         const bool sixBit =
@@ -392,7 +401,7 @@ void CExtractor::FinishOutput() {
     if (!m_pOutput) return;
     m_pOutput->Close();
     if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
-    m_pOutput.reset();
+    DropOutput();
 }
 
 void CExtractor::CommonFinish() {
@@ -401,7 +410,7 @@ void CExtractor::CommonFinish() {
     if (m_pOutput) {
         m_pOutput->Close();
         if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
-        m_pOutput.reset();
+        DropOutput();
     }
     if (!written) ::unlink(m_strOutputPath.c_str());
     m_nDecodeState = COMPLETE;
@@ -440,7 +449,7 @@ void CExtractor::CloseOutput(bool remove) {
         m_pOutput->Abort();
         remove = true;
     }
-    m_pOutput.reset();
+    DropOutput();
     if (remove) ::unlink(m_strOutputPath.c_str());
 }
 

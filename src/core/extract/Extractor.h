@@ -12,6 +12,7 @@
 #include "core/decode/YencDecoder.h"
 #include "core/extract/ExtractRequest.h"
 #include "core/io/BufFile.h"
+#include "core/scan/ScanOptions.h"
 
 class IHost;
 class MyCObArray;
@@ -27,6 +28,9 @@ class CExtractor {
     // Errors and failed checks of the last output file that no duplicate
     // part repaired: the output is written but not to be trusted.
     int UnrepairedCount() const { return m_nUnrepaired; }
+    // The settings a recursive scan of a decoded file uses (the scans of
+    // the inputs use the same); defaults when none were given.
+    void SetScanOptions(CScanOptions* options) { m_pScanOptions = options; }
 
     // Capacity of one line read: 511 bytes of text and a line end.
     static constexpr int kLineCapacity = 512;
@@ -81,6 +85,25 @@ class CExtractor {
     void ClearHistory();
     bool PeekNextLine(const char** text, int* length);
     int DecodeUUHistory(const char* line, int length);
+
+    // ---- Save Raw: the synthetic headers around copied lines (SaveRaw.cpp)
+    void WriteRawText(const std::string& text);
+    void RawUUDataStart(const char* beginLine, int length);
+    void RawUUDataResumed();
+    void RawUUEndLine(const char* line, int length);
+    void RawDataPaused();
+    void RawBase64DataStart();
+    void RawBase64DataResumed();
+    void RawYencStart();
+    void RawBNewsStart();
+
+    // ---- recursive decoding and the Clipboard file (RecursiveDecode.cpp)
+    int DecodeRecursively(const ExtractRequest& request, int result);
+    bool LooksLikeEncodedText() const;
+    int DecodeSameFileAgain(const ExtractRequest& request, MyCObArray& found);
+    int AddToClipboardFile(MyCObArray& found);
+    bool AppendToClipboardFile();
+    void DropOutput();
 
     MyCObArray& m_catalogue;
     IHost& m_host;
@@ -138,4 +161,17 @@ class CExtractor {
     CXFaceAccumulator m_xface;
     CFaceAccumulator m_face;
     char m_szPeek[kLineCapacity + 8];
+
+    // Save Raw: the MIME id of a Base64 output, whether the first data line
+    // after the start is still to come (it gets no resumed subject), and
+    // the part whose header was written last.
+    uint32_t m_nRawId = 0;
+    bool m_bRawAfterStart = false;
+    const CFInfo* m_pRawHeaderPart = nullptr;
+
+    // Bytes written one at a time to the output file, binary and text:
+    // taken when the output file is released, for the recursive check.
+    uint32_t m_nOutputBinary = 0;
+    uint32_t m_nOutputText = 0;
+    CScanOptions* m_pScanOptions = nullptr;
 };

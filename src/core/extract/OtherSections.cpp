@@ -14,6 +14,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/decode/BinHexDecoder.h"
+#include "core/decode/DecodedBytes.h"
 #include "core/decode/QuotedPrintable.h"
 #include "core/decode/YencChecks.h"
 #include "core/extract/Extractor.h"
@@ -49,10 +50,17 @@ void CExtractor::HandleYencLine() {
         m_yenc.ResetPartCrc();
         if (m_pPart->m_nPart < 2) m_yenc.ResetFileCrc();
         LogDataStart(117);
+        if (m_bRaw) {
+            RawYencStart();
+            WriteRawLine(m_pOutput.get(), line, m_nLength);
+        }
         return;
     }
     if (m_nDecodeState == IN_DATA) {
-        if (StartsWith(line, "=ypart")) return;
+        if (StartsWith(line, "=ypart")) {
+            if (m_bRaw) WriteRawLine(m_pOutput.get(), line, m_nLength);
+            return;
+        }
         if (!StartsWith(line, "=yend")) {
             const int result =
                 DecodeYencLine(line, static_cast<size_t>(m_nLength), m_pOutput.get(), &m_yenc,
@@ -66,10 +74,14 @@ void CExtractor::HandleYencLine() {
     if (StartsWith(line, "=ybegin ")) {
         m_nDecodeState = IN_DATA;
         m_yenc.ResetPartCrc();
+        if (m_bRaw) WriteRawLine(m_pOutput.get(), line, m_nLength);
         return;
     }
     if (!StartsWith(line, "=yend")) return;
-    if (!m_bRaw) CheckYencPart();
+    if (m_bRaw)
+        WriteRawLine(m_pOutput.get(), line, m_nLength);
+    else
+        CheckYencPart();
     if (m_nDecodeState == SWITCH_DUPLICATE) return;
     if (m_nDecodeState == COMPLETE ||
         IsLastYencPart(m_pPart->m_nPart, m_pPart->m_nTotal, m_pNode->m_nExpected))

@@ -110,6 +110,7 @@ void CExtractor::HandleUULine() {
         if (begin || (line[0] == 'M' && m_nLength >= 61 && IsUULine(line, m_nLength, false))) {
             m_nDecodeState = PAUSED;
             LogDataStart(109);
+            if (m_bRaw) RawUUDataStart(begin ? line : nullptr, m_nLength);
             if (begin) return;
         } else if (StartsWith(line, "end")) {
             m_nDecodeState = PAUSED;
@@ -120,8 +121,10 @@ void CExtractor::HandleUULine() {
     }
     if (m_nDecodeState == PAUSED && m_bPreviousEnded && line[0] != ' ' &&
         ((line[0] == 'M' && m_nLength > 61) || IsUULine(line, m_nLength, true)) &&
-        !StartsWithNoCase(line, "Message"))
+        !StartsWithNoCase(line, "Message")) {
         m_nDecodeState = IN_DATA;
+        if (m_bRaw) RawUUDataResumed();
+    }
 
     if (m_nDecodeState == IN_DATA) {
         if (m_nLength > 61 && line[0] != 'M' && !m_bRaw) {
@@ -137,6 +140,7 @@ void CExtractor::HandleUULine() {
         }
         if (line[0] == '`' || (line[0] != 'M' && !IsUULine(line, m_nLength, true))) {
             m_nDecodeState = PAUSED;
+            if (m_bRaw) RawDataPaused();
         } else {
             const int result = DecodeUULine(line, m_pOutput.get(), m_nPreviousLength, m_bRaw);
             m_nLength = static_cast<int>(std::strlen(line));
@@ -160,7 +164,7 @@ void CExtractor::HandleUULine() {
                        DecodeUUHistory(m_szBeforePrevious, m_nBeforePrevious) == 0) {
                 m_bDataWritten = true;
             }
-            if (m_bRaw && m_pOutput) WriteRawLine(m_pOutput.get(), line, m_nLength);
+            if (m_bRaw) RawUUEndLine(line, m_nLength);
             CommonFinish();
             return;
         }
@@ -296,9 +300,11 @@ void CExtractor::HandleBase64Line() {
         m_nExpectedLineLength = m_nLength;
         m_nDecodeState = IN_DATA;
         LogDataStart(110);
+        if (m_bRaw) RawBase64DataStart();
     } else if (m_nDecodeState == PAUSED && m_nLength == m_nExpectedLineLength &&
                IsBase64Line(m_szLine, m_nLength)) {
         m_nDecodeState = IN_DATA;
+        if (m_bRaw) RawBase64DataResumed();
     }
     if (m_nDecodeState != IN_DATA) return;
 
@@ -323,6 +329,7 @@ void CExtractor::HandleBase64Line() {
         case B64_NOT_DATA:
             m_nDecodeState = PAUSED;
             if (m_pOutput) m_pOutput->Flush();
+            if (m_bRaw) RawDataPaused();
             break;
         default:
             break;
@@ -339,6 +346,10 @@ void CExtractor::HandleBNewsLine() {
             ResetBNewsState(m_bnews);
             m_bnews.m_nExpected = m_pPart->m_nPartSize;
             LogDataStart(119);
+            if (m_bRaw) {
+                RawBNewsStart();
+                WriteRawLine(m_pOutput.get(), line, WithoutLineEnds(line, m_nLength));
+            }
         }
         return;
     }

@@ -173,7 +173,10 @@ bool CScanner::HandleMimeBoundaries() {
         m_mime.m_bMultipart = 1;
         return false;
     }
-    if (last == '=') return false;
+    // A quoted-printable soft line break may begin with "--" as well, so a
+    // line ending in "=" is taken only when it is the message's own
+    // boundary: generators often end their boundaries in "=".
+    if (last == '=' && !m_mime.IsBoundaryLine(m_szRaw)) return false;
     if (!m_pRecord) {
         m_bMimeBody = false;
         return false;
@@ -202,6 +205,8 @@ bool CScanner::HandleMimeBoundaries() {
         if (!next || !IsHeaderLine(next, n, true)) return true;
     }
 
+    // The part ends at the boundary, and with it its data: a next part's
+    // Base64 transfer encoding must not find its record "in data" and end it.
     m_bMimeBody = false;
     if ((r.m_nEncoding == ENC_TEXT || r.m_nEncoding == ENC_QP) && !m_mime.m_strBoundary.empty()) {
         r.IncEnds();
@@ -211,12 +216,14 @@ bool CScanner::HandleMimeBoundaries() {
         m_mime.m_nEncoding = 0;
         m_nDataTypeGuess = 0;
         FileRecord(false);
+        m_bInData = false;
         return true;
     }
     r.IncEnds();
     EndAfterThisLine();
     if (r.m_nEncoding != 0) {
         FileRecord();
+        m_bInData = false;
         m_mime.m_strFileName.clear();
         m_mime.m_nEncoding = 0;
         m_nMessageTypeGuess = 0;

@@ -79,4 +79,46 @@ TEST(ScanMailFixturesTest, PartialMessageLinesThatPassTheXXTestStayBase64) {
     }
 }
 
+// A quoted-printable part ends at the message's boundary even when the
+// boundary ends in "=" (as Python's email package makes them); the next
+// attachment's headers do not take it over.
+TEST(ScanMailFixturesTest, QuotedPrintablePartEndsAtABoundaryEndingInEquals) {
+    const std::string path = kMail + "qp-with-attachment.eml";
+    const std::string text = ReadWholeFile(path);
+    CollectingSink sink;
+    CHeadlessHost host;
+    CScanOptions options;
+    ASSERT_EQ(ScanInputFile(path, sink, &host, options), 2);
+    const CFInfo& qp = *sink.parts[0];
+    const CFInfo& attachment = *sink.parts[1];
+    EXPECT_EQ(qp.m_nEncoding, ENC_QP);
+    EXPECT_EQ(qp.m_nStartLine, LineStarting(text, "Content-Transfer-Encoding: quoted-printable"));
+    // Up to the blank line before the second boundary.
+    const int second = LineStarting(text, "--==qp-mixed==\nContent-Type: application");
+    EXPECT_EQ(qp.m_nEndLine, second - 1);
+    EXPECT_EQ(attachment.m_nEncoding, ENC_BASE64);
+    EXPECT_EQ(attachment.m_strFileName, "extra.bin");
+}
+
+// With plain-text parts on, the quoted-printable part is taken "in data";
+// its end at the boundary ends that too, so the next attachment's Base64
+// transfer encoding does not cut off the record its Content-Type opened.
+TEST(ScanMailFixturesTest, AttachmentAfterQuotedPrintablePartIsOneRecord) {
+    CollectingSink sink;
+    CHeadlessHost host;
+    CScanOptions options;
+    options.bMimeText = true;
+    ScanInputFile(kMail + "qp-with-attachment.eml", sink, &host, options);
+    int qp = 0;
+    std::vector<const CFInfo*> attachment;
+    for (const auto& part : sink.parts) {
+        if (part->m_nEncoding == ENC_QP) ++qp;
+        if (part->m_strFileName == "extra.bin") attachment.push_back(part.get());
+    }
+    EXPECT_EQ(qp, 1);
+    ASSERT_EQ(attachment.size(), 1u);
+    EXPECT_EQ(attachment[0]->m_nEncoding, ENC_BASE64);
+    EXPECT_EQ(attachment[0]->m_nEnds, 1);
+}
+
 }  // namespace

@@ -1,0 +1,207 @@
+// Recursive decoding: a freshly decoded file that is mostly text may be a
+// message again (a forwarded mail, a saved article). It is scanned into a
+// catalogue of its own; an output of the same name replaces the file at
+// once, anything else goes to the Clipboard file, whose outputs then join
+// the main catalogue. Four levels at most.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/Host.h"
+#include "core/Log.h"
+#include "core/StringTable.h"
+#include "core/catalogue/CaseFold.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/Encoding.h"
+#include "core/catalogue/FInfo.h"
+#include "core/catalogue/Naming.h"
+#include "core/catalogue/SortInfo.h"
+#include "core/extract/Extractor.h"
+#include "core/io/TempFiles.h"
+#include "core/scan/Scanner.h"
+
+namespace {
+
+// Documents that are mostly text without being messages: never scanned.
+constexpr int kTypePostScript = 11;
+constexpr int kTypeRtf = 21;
+constexpr int kTypeWrite = 41;
+constexpr int kTypePdf = 44;
+
+// The depth of the fourth level: a file found there is not decoded again.
+constexpr int kDeepestLevel = 3;
+
+// Base64 and BinHex together: no output has this encoding, but the test
+// names it, so it stays.
+constexpr int kBase64AndBinHex = ENC_BASE64 | ENC_BINHEX;
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Copies the whole of from to the end of to, after two line feeds.
+void AppendFile(CBufFile& from, CBufFile& to) {
+    to.SeekToEnd64();
+    to.Write("\n\n", 2);
+    char block[CBufFile::kBlockSize];
+    for (;;) {
+        const unsigned n = from.Read(block, sizeof block);
+        if (n == 0) break;
+        to.Write(block, n);
+    }
+}
+
+}  // namespace
+
+void CExtractor::DropOutput() {
+    if (m_pOutput) {
+        m_nOutputBinary = m_pOutput->BinaryBytes();
+        m_nOutputText = m_pOutput->TextBytes();
+    }
+    m_pOutput.reset();
+}
+
+// The output is worth a scan: its encoding decodes to anything, its decoded
+// bytes are mostly text and its type is no text document.
+bool CExtractor::LooksLikeEncodedText() const {
+    if (m_nEncoding == ENC_TEXT || m_nEncoding == ENC_QP || m_nEncoding == kBase64AndBinHex)
+        return false;
+    if (m_nOutputBinary >= m_nOutputText / 6) return false;
+    const int type = m_pPart ? m_pPart->m_nDataType : 0;
+    return type != kTypeWrite && type != kTypePostScript && type != kTypePdf && type != kTypeRtf;
+}
+
+int CExtractor::DecodeRecursively(const ExtractRequest& request, int result) {
+    if (!LooksLikeEncodedText()) return result;
+    m_host.SetStatusText(LoadString(140));
+
+    const std::string decoded = m_strOutputPath;
+    MyCObArray found(&m_host, m_catalogue.Settings());
+    found.AddInputFile(decoded);
+    CScanOptions defaults;
+    defaults.bMimeText = m_options.bMimeText;
+    CScanOptions& options = m_pScanOptions ? *m_pScanOptions : defaults;
+    ScanInputFile(decoded, found, &m_host, options);
+    if (found.GetSize() == 0) {
+        m_host.RefreshOutputList();
+        return result;
+    }
+    found.FinalPass();
+
+    // No boxes while extracting from the command line: the log says it.
+    const bool quiet = m_host.IsBatch() || m_options.bCommandLineExtraction;
+    if (request.nDepth >= kDeepestLevel) {
+        if (quiet) {
+            LogMessage(&m_host, 144);
+            AppendLog(&m_host, "\r\n");
+        } else {
+            m_host.ShowMessage(LoadString(144));
+        }
+    } else if (quiet || m_host.AskYesNo(LoadString(141))) {
+        const CSortInfo* only = found.GetSize() == 1 ? found.GetAt(0) : nullptr;
+        if (only && only->NameCount() > 0 && EqualNoCase(only->NameAt(0), m_strOutputName))
+            result = DecodeSameFileAgain(request, found);
+        else
+            result = AddToClipboardFile(found);
+    }
+    m_host.RefreshOutputList();
+    return result;
+}
+
+// The decoded file holds one output of its own name: that output takes its
+// place. The decoded file moves to a temporary name first, so the inner
+// output can be written under the name.
+int CExtractor::DecodeSameFileAgain(const ExtractRequest& request, MyCObArray& found) {
+    const std::string decoded = m_strOutputPath;
+    CFileException error;
+    const std::string temp = MakeTempFile(FolderOf(decoded), &error);
+    if (temp.empty()) {
+        ReportFileError(&m_host, error, {});
+        return EXTRACT_WRITTEN;
+    }
+    // A failed move leaves the inner extraction an empty file to read;
+    // nothing else is lost.
+    std::rename(decoded.c_str(), temp.c_str());
+    found.RenameInputFile(decoded, temp);
+
+    ExtractRequest inner;
+    inner.nRow = 0;
+    inner.strDestination = request.strDestination;
+    inner.pOverwriteDecision = request.pOverwriteDecision;
+    inner.bSkipIncomplete = false;
+    inner.pNode = found.GetAt(0);
+    inner.nDepth = request.nDepth + 1;
+    const int result = ExtractOutputFile(inner);
+    ::unlink(temp.c_str());
+    return result;
+}
+
+// The decoded file holds other outputs: its text joins the Clipboard file,
+// which is scanned into the main catalogue, and the decoded file goes.
+int CExtractor::AddToClipboardFile(MyCObArray& found) {
+    if (!m_host.IsBatch() && !m_options.bCommandLineExtraction) {
+        if (found.GetSize() >= 2) {
+            m_host.ShowMessage(LoadString(143));
+        } else {
+            const CSortInfo* node = found.GetAt(0);
+            const std::string what =
+                node->NameCount() >= 2
+                    ? CleanName(node->NameAt(0), m_options.bForce8, false, m_catalogue.Settings())
+                    : node->Subject();
+            m_host.ShowMessage(FormatString(142, what));
+        }
+    }
+    if (!AppendToClipboardFile()) return EXTRACT_WRITTEN;
+
+    const std::string clipboard = m_host.ClipboardFile();
+    m_catalogue.AddInputFile(clipboard);
+    CScanOptions defaults;
+    defaults.bMimeText = m_options.bMimeText;
+    CScanOptions& options = m_pScanOptions ? *m_pScanOptions : defaults;
+    ScanInputFile(clipboard, m_catalogue, &m_host, options);
+    m_catalogue.FinalPass();
+    CFileStatus64 status;
+    if (CBufFile::GetFileStatus64(clipboard, status)) m_host.ShowClipboardInput(status.m_size);
+    return EXTRACT_SKIPPED;  // the output file itself is gone
+}
+
+// Appends the decoded file to the Clipboard file (made on first use) and
+// deletes it. On a file error the decoded file stays where it is.
+bool CExtractor::AppendToClipboardFile() {
+    const std::string decoded = m_strOutputPath;
+    CFileException error;
+    if (m_host.ClipboardFile().empty()) {
+        const std::string folder =
+            m_options.strWorkingDir.empty() ? DefaultWorkingFolder() : m_options.strWorkingDir;
+        const std::string made = MakeTempFile(folder, &error);
+        if (made.empty()) {
+            ReportFileError(&m_host, error, {});
+            return false;
+        }
+        m_host.SetClipboardFile(made);
+    }
+    CBufFile from;
+    CBufFile to;
+    try {
+        if (!from.Open(decoded, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary,
+                       &error) ||
+            !to.Open(m_host.ClipboardFile(),
+                     CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate |
+                         CFile::shareDenyNone | CFile::typeBinary,
+                     &error)) {
+            ReportFileError(&m_host, error, {});
+            return false;
+        }
+        AppendFile(from, to);
+        to.Close();
+        from.Close();
+    } catch (const CFileException& e) {
+        ReportFileError(&m_host, e, {});
+        return false;
+    }
+    ::unlink(decoded.c_str());
+    return true;
+}
