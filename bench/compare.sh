@@ -18,8 +18,8 @@
 # every run's time, each program's median in MB/s (10^6 bytes of mbox per
 # second) and the ratio of the two.
 #
-# The program is QDX_PROGRAM when set, else a Release build made in
-# build-release/ (built here when missing, -j1).
+# The program is QDX_PROGRAM when set, else the Release build in build-rel/
+# (configured when missing, brought up to date with -j1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,13 +38,13 @@ need python3
 
 program=${QDX_PROGRAM:-}
 if [ -z "$program" ]; then
-  program=$root/build-release/qdx32win
-  if [ ! -x "$program" ]; then
-    echo "compare: building a Release program in build-release/" >&2
-    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQDX_BUILD_GUI=OFF \
-      -DQDX_BUILD_TESTS=OFF -DQDX_BUILD_BENCH=OFF >/dev/null
-    cmake --build build-release --target qdx32win -j1 >/dev/null
+  # The Release tree of the README's benchmarks; made here when missing,
+  # and the program brought up to date (-j1: the machine is shared).
+  if [ ! -f build-rel/CMakeCache.txt ]; then
+    cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQDX_BUILD_GUI=OFF >/dev/null
   fi
+  cmake --build build-rel --target qdx32win -j1 >/dev/null
+  program=$root/build-rel/qdx32win
 fi
 
 # yEnc comes from the npm package, installed once into the work folder.

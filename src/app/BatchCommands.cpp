@@ -17,6 +17,18 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
     int decision = overwrite ? OVERWRITE_ALL : OVERWRITE_NONE;
     for (int n = 0; n < catalogue.GetSize() && !host.IsAborted(); ++n) {
         CSortInfo* node = catalogue.GetAt(n);
+        if (node->NameCount() == 0 && !node->IsEmpty()) {
+            // Parts whose start never came have no output to write. The
+            // window shows them greyed; a batch run says so and fails, so
+            // that the parts found are not lost without a word.
+            const CFInfo* first = node->GetAt(0);
+            const std::string& subject =
+                first->m_strSubject.empty() ? first->m_strFullSubject : first->m_strSubject;
+            AppendLog(&host, subject + ": " + std::string(LoadString(121)) + "\r\n\t" +
+                                 std::string(LoadString(134)) + node->MissingParts(first) + "\r\n");
+            ++result.nFailed;
+            continue;
+        }
         for (int k = 0; k < node->NameCount() && !host.IsAborted(); ++k) {
             if (destination == "*" && !node->NamedPartAt(k)) break;
             ExtractRequest request;

@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         CDecodeCase{"MimeBase64CrLf", {"mime-base64-crlf.txt"}, {{"eta.bin", "eta.bin"}}},
         CDecodeCase{"BNewsSingle", {"bnews-single.txt"}, {{"epsilon.bin", "epsilon.bin"}}},
         CDecodeCase{"BNewsSingleCrLf", {"bnews-single-crlf.txt"}, {{"epsilon.bin", "epsilon.bin"}}},
+        CDecodeCase{"MixedMailbox",
+                    {"mailbox-mixed.txt"},
+                    {{"beta.bin", "beta.bin"},
+                     {"eta.bin", "eta.bin"},
+                     {"gamma.bin", "gamma.bin"},
+                     {"epsilon.bin", "epsilon.bin"},
+                     {"alpha.bin", "alpha.bin"},
+                     {"*", "delta.bin"}}},
         CDecodeCase{"EveryEncodingInOneRun",
                     {"uu-single.txt", "uu-three-parts.txt", "xx-single.txt", "mime-base64.txt",
                      "bnews-single-crlf.txt"},
@@ -146,6 +154,78 @@ TEST(BatchExtractionTest, DamagedLineWithoutDuplicateFailsTheRun) {
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
     EXPECT_NE(LogOf(result).find("short line"), std::string::npos) << result.Describe();
     EXPECT_EQ(LogOf(result).find("Trying next duplicate"), std::string::npos) << result.Describe();
+}
+
+// ------------------------------------------------------------------ missing parts
+
+TEST(BatchExtractionTest, MissingPartLeavesAnIncompleteOutputAndFailsTheRun) {
+    CBatchRun run;
+    const CRunResult result = run.Extract({Fixture("uu-three-parts-missing.txt")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+
+    const auto outputs = run.Outputs();
+    // Nothing else is lost: the complete file of the same input is exact.
+    ASSERT_EQ(outputs.count("alpha.bin"), 1u) << result.Describe();
+    EXPECT_TRUE(outputs.at("alpha.bin") == Original("alpha.bin"));
+    // The incomplete one holds the first part's bytes and is shorter.
+    ASSERT_EQ(outputs.count("beta.bin"), 1u) << result.Describe();
+    const std::string beta = Original("beta.bin");
+    const std::string& partial = outputs.at("beta.bin");
+    EXPECT_LT(partial.size(), beta.size());
+    ASSERT_GE(partial.size(), 1000u);
+    EXPECT_EQ(partial.substr(0, 1000), beta.substr(0, 1000));
+    // The log names the part that is missing, after the output's start.
+    const std::string log = LogOf(result);
+    const auto start = log.find("Extracting UUencoded data as file beta.bin\n");
+    ASSERT_NE(start, std::string::npos) << log;
+    EXPECT_NE(log.find("\tMissing Parts: 2\n", start), std::string::npos) << log;
+}
+
+TEST(BatchExtractionTest, PartsWithoutTheirStartAreReportedAndFailTheRun) {
+    CBatchRun run;
+    const CRunResult result =
+        run.Extract({Fixture("uu-three-parts-2.txt"), Fixture("uu-three-parts-3.txt"),
+                     Fixture("uu-single.txt")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+    const std::string log = LogOf(result);
+    EXPECT_NE(log.find("beta.bin: Can not extract file.\nMissing start of file information."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\tMissing Parts: 1\n"), std::string::npos) << log;
+    // Nothing is written for them; the other input's file is.
+    const auto outputs = run.Outputs();
+    ASSERT_EQ(outputs.size(), 1u) << result.Describe();
+    ASSERT_EQ(outputs.count("alpha.bin"), 1u) << result.Describe();
+    EXPECT_TRUE(outputs.at("alpha.bin") == Original("alpha.bin"));
+}
+
+TEST(BatchExtractionTest, OutputCutShortFailsTheRun) {
+    struct Case {
+        const char* input;
+        const char* output;
+        const char* note;  // what the log says about it
+    } cases[] = {
+        {"uu-single-truncated.txt", "alpha.bin", "\tEnd not found, short file.\n"},
+        {"bnews-single-short.txt", "epsilon.bin", "short line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        CBatchRun run;
+        const CRunResult result = run.Extract({Fixture(c.input)});
+        ASSERT_TRUE(result.Exited()) << result.Describe();
+        EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+        EXPECT_NE(LogOf(result).find(c.note), std::string::npos) << result.Describe();
+        // What could be decoded stays, as a prefix of the original.
+        const auto outputs = run.Outputs();
+        ASSERT_EQ(outputs.count(c.output), 1u) << result.Describe();
+        const std::string original = Original(c.output);
+        const std::string& partial = outputs.at(c.output);
+        EXPECT_LT(partial.size(), original.size());
+        ASSERT_GE(partial.size(), 400u);
+        EXPECT_EQ(partial.substr(0, 400), original.substr(0, 400));
+    }
 }
 
 }  // namespace

@@ -186,6 +186,7 @@ bool CScanner::HandleMimeBoundaries() {
     const bool boundary = m_mime.IsBoundaryLine(m_szRaw);
     if (m_mime.m_bPartial && last == '-' && boundary) {
         m_mime.Reset();
+        m_bCountersFromSubject = false;
         EndHere();
         FileRecord();
         m_nDataTypeGuess = 0;
@@ -452,9 +453,13 @@ bool CScanner::HandleContentTypeParameters() {
     };
     takeId();
     int number = 0;
-    if (ReadNumberAfter(line, "number=", number)) m_mime.m_nPart = number;
+    if (ReadNumberAfter(line, "number=", number)) {
+        m_mime.m_nPart = number;
+        m_bCountersFromSubject = false;
+    }
     if (ReadNumberAfter(line, "total=", number)) {
         m_mime.m_nTotal = number;
+        m_bCountersFromSubject = false;
         if (m_pRecord && m_pRecord->m_nTotal == -1 && m_mime.m_nPart != 0 && number != 0)
             m_pRecord->m_nTotal = number;
     }

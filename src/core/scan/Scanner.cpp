@@ -316,7 +316,17 @@ bool CScanner::HandleSubjectLine() {
         m_bQuotedOriginal = false;
         return true;
     }
-    if (!m_bMimeBody) m_mime.Reset();
+    if (!m_bMimeBody) {
+        m_mime.Reset();
+    } else if (m_bCountersFromSubject) {
+        // A MIME body keeps its context across the subject line (the
+        // message's "Mime-Version:" often comes first), but the part counter
+        // of an earlier subject is no part of it: left there, it would make
+        // this message a part of the previous posting.
+        m_mime.m_nPart = m_mime.m_nTotal = m_mime.m_nGroup = m_mime.m_nGroupTotal = -1;
+        m_mime.m_bTwoCounters = 0;
+    }
+    m_bCountersFromSubject = false;
     if (m_mime.m_bPartial && m_pRecord && m_pRecord->m_nPart == 1 && m_mime.m_nPart == 1 &&
         !m_pRecord->m_strFullSubject.empty()) {
         // The subject of the message enclosed in the first partial.
@@ -360,6 +370,7 @@ bool CScanner::HandleSubjectLine() {
         m_mime.m_strSubject = subject.m_strBase;
         m_mime.m_nPart = subject.m_nPart;
         m_mime.m_nTotal = subject.m_nTotal;
+        m_bCountersFromSubject = true;
         m_mime.m_nGroup = group;
         m_mime.m_nGroupTotal = groupTotal;
         m_mime.m_bTwoCounters = subject.m_bTwoCounters;

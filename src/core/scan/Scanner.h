@@ -137,6 +137,9 @@ class CScanner {
     int m_nIndentRun = 0;
     int m_nSubjectPart = -1;
     int m_nSubjectTotal = -1;
+    // The context's part counters came from a subject line (not from a
+    // message/partial header).
+    bool m_bCountersFromSubject = false;
     bool m_bStop = false;
     bool m_bForceRefresh = false;
     bool m_bSkipRest = false;
