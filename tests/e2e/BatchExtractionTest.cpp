@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         CDecodeCase{"Base64WithoutHeadersCrLf", {"base64-plain-crlf.txt"}, {{"*", "delta.bin"}}},
         CDecodeCase{"MimeBase64", {"mime-base64.txt"}, {{"eta.bin", "eta.bin"}}},
         CDecodeCase{"MimeBase64CrLf", {"mime-base64-crlf.txt"}, {{"eta.bin", "eta.bin"}}},
+        CDecodeCase{
+            "MimeBase64Unpadded", {"mime-base64-unpadded.txt"}, {{"theta.bin", "theta.bin"}}},
         CDecodeCase{"BNewsSingle", {"bnews-single.txt"}, {{"epsilon.bin", "epsilon.bin"}}},
         CDecodeCase{"BNewsSingleCrLf", {"bnews-single-crlf.txt"}, {{"epsilon.bin", "epsilon.bin"}}},
         CDecodeCase{"MixedMailbox",
@@ -209,6 +211,7 @@ TEST(BatchExtractionTest, OutputCutShortFailsTheRun) {
     } cases[] = {
         {"uu-single-truncated.txt", "alpha.bin", "\tEnd not found, short file.\n"},
         {"bnews-single-short.txt", "epsilon.bin", "short line"},
+        {"mime-base64-cut.txt", "theta.bin", "\tPossible short file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -226,6 +229,16 @@ TEST(BatchExtractionTest, OutputCutShortFailsTheRun) {
         ASSERT_GE(partial.size(), 400u);
         EXPECT_EQ(partial.substr(0, 400), original.substr(0, 400));
     }
+}
+
+// A Base64 file whose size is a multiple of three ends in a short line
+// without a pad: whole, and the log does not call it short.
+TEST(BatchExtractionTest, UnpaddedBase64EndIsNoShortFile) {
+    CBatchRun run;
+    const CRunResult result = run.Extract({Fixture("mime-base64-unpadded.txt")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 0) << result.Describe();
+    EXPECT_EQ(LogOf(result).find("short file"), std::string::npos) << result.Describe();
 }
 
 }  // namespace

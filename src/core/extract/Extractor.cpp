@@ -69,6 +69,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
 
     m_nDecodeState = LOOKING;
     m_nExpectedLineLength = m_nPreviousLength = m_nErrorCount = m_nUnrepaired = 0;
+    m_bBase64EndedShort = false;
     m_bZeroFilled = false;
     m_llMostYencBytes = -1;
     m_xface.Reset();
@@ -418,6 +419,13 @@ void CExtractor::CommonFinish() {
     if (m_nErrorCount > 5) LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - 5));
 }
 
+// A Base64 file whose size is a multiple of three ends with a short line
+// and no pad; the part's end then comes without a closing boundary being
+// handed to the decoder. That is a whole file, not a possibly short one.
+bool CExtractor::EndedNaturally() const {
+    return m_nEncoding == ENC_BASE64 && m_nDecodeState == PAUSED && m_bBase64EndedShort;
+}
+
 void CExtractor::FinishAfterLoop() {
     DropBinHexTemp();
     if (m_pOutput) {
@@ -425,7 +433,7 @@ void CExtractor::FinishAfterLoop() {
             LogMessage(&m_host, 139);
         else if (m_nEncoding == ENC_UU || m_nEncoding == ENC_XX)
             LogMessage(&m_host, 311);
-        else
+        else if (!EndedNaturally())
             LogMessage(&m_host, 307);
         const bool empty = m_pOutput->GetLength64() == 0;
         if (m_host.IsAborted() || empty) {

@@ -54,6 +54,7 @@ class CExtractor {
     bool SwitchToDuplicate();
     void HandleLine();
     void FinishAfterLoop();
+    bool EndedNaturally() const;
     void FinishOutput();
     void CommonFinish();
     void DecodingError(int messageId, int resultBits = 0);
@@ -127,6 +128,9 @@ class CExtractor {
     // ExtractionState
     int m_nDecodeState = LOOKING;
     int m_nExpectedLineLength = 0;
+    // The last Base64 data line was shorter than the first: the data came
+    // to its natural end even where no pad or closing boundary says so.
+    bool m_bBase64EndedShort = false;
     int m_nPreviousLength = 0;
     bool m_bStop = false;
     bool m_bDataWritten = false;

@@ -316,6 +316,7 @@ void CExtractor::HandleBase64Line() {
     switch (DecodeBase64Line(m_pOutput.get(), m_szLine, m_strBoundary, m_bRaw)) {
         case B64_DECODED:
             m_bDataWritten = true;
+            m_bBase64EndedShort = m_nLength < m_nExpectedLineLength;
             break;
         case B64_SHORT:
             if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate && m_nErrorCount < 5)
