@@ -234,38 +234,32 @@ bool CScanner::HandleMimeBoundaries() {
 
 // ------------------------------------------------------------------ content headers
 
+// A quoted value that goes on on the next line: the value without its line
+// end, joined with the next line's text less its leading white space.
+bool CScanner::JoinWithNextLine(const char* value, std::string& joined) {
+    int n = 0;
+    const char* next = PeekNext(kLineCapacity, &n);
+    if (!next) return false;
+    while (IsWhite(*next)) ++next;
+    joined = value;
+    while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r')) joined.pop_back();
+    joined += next;
+    return true;
+}
+
 int CScanner::SetFileNameJoined(const char* value, bool allowJoin) {
     int status = m_mime.SetFileName(value);
-    if (status == -1 && allowJoin) {
-        // The quoted name goes on on the next line.
-        int n = 0;
-        const char* next = PeekNext(kLineCapacity, &n);
-        if (next) {
-            while (IsWhite(*next)) ++next;
-            std::string joined(value);
-            while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r'))
-                joined.pop_back();
-            joined += next;
-            status = m_mime.SetFileName(joined.c_str());
-        }
-    }
+    std::string joined;
+    if (status == -1 && allowJoin && JoinWithNextLine(value, joined))
+        status = m_mime.SetFileName(joined.c_str());
     return status;
 }
 
 int CScanner::SetBoundaryJoined(const char* value) {
     int status = m_mime.SetBoundary(value);
-    if (status == -1) {
-        int n = 0;
-        const char* next = PeekNext(kLineCapacity, &n);
-        if (next) {
-            while (IsWhite(*next)) ++next;
-            std::string joined(value);
-            while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r'))
-                joined.pop_back();
-            joined += next;
-            status = m_mime.SetBoundary(joined.c_str());
-        }
-    }
+    std::string joined;
+    if (status == -1 && JoinWithNextLine(value, joined))
+        status = m_mime.SetBoundary(joined.c_str());
     return status;
 }
 

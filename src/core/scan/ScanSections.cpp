@@ -292,7 +292,10 @@ static bool ShouldReplace(const CFInfo& r, bool mimeBody) {
     return r.m_nEncoding == ENC_BASE64 || r.m_nEncoding == ENC_UU;
 }
 
-bool CScanner::HandleYencHeader() {
+// A yEnc or BNews header starts a section of its own: a record that
+// already holds a started section, or Base64 or UU data, is filed first;
+// without a record one is opened that knows no part numbers yet.
+CFInfo& CScanner::RecordForSectionHeader() {
     if (m_pRecord && ShouldReplace(*m_pRecord, m_bMimeBody)) {
         EndHere();
         FileRecord();
@@ -303,7 +306,11 @@ bool CScanner::HandleYencHeader() {
         r.m_nTotal = -1;
         r.m_nEnds = 0;
     }
-    CFInfo& r = *m_pRecord;
+    return *m_pRecord;
+}
+
+bool CScanner::HandleYencHeader() {
+    CFInfo& r = RecordForSectionHeader();
     StartHere();
     r.m_nStarts = 1;
     m_bInData = false;
@@ -396,17 +403,7 @@ bool CScanner::HandleYencTrailer() {
 }
 
 bool CScanner::HandleBNewsHeader() {
-    if (m_pRecord && ShouldReplace(*m_pRecord, m_bMimeBody)) {
-        EndHere();
-        FileRecord();
-    }
-    if (!m_pRecord) {
-        CFInfo& r = *OpenRecord(true);
-        r.m_nPart = -1;
-        r.m_nTotal = -1;
-        r.m_nEnds = 0;
-    }
-    CFInfo& r = *m_pRecord;
+    CFInfo& r = RecordForSectionHeader();
     m_bInData = false;
     StartHere();
     r.m_nStarts = 1;

@@ -64,6 +64,7 @@ class CScanner {
     bool HandleEndLine();
     bool HandleBinHexIntro();
     void FollowBinHexState();
+    CFInfo& RecordForSectionHeader();
     bool HandleYencHeader();
     bool HandleYencTrailer();
     bool HandleBNewsHeader();
@@ -88,6 +89,7 @@ class CScanner {
     void StartMimeBody(bool mimeVersion);
     int SetFileNameJoined(const char* value, bool allowJoin);
     int SetBoundaryJoined(const char* value);
+    bool JoinWithNextLine(const char* value, std::string& joined);
 
     // ---- helpers
     bool StartsWith(const char* word) const;
