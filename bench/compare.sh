@@ -30,48 +30,11 @@ runs=3
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
-need() { command -v "$1" >/dev/null || { echo "compare: $1 is missing (scripts/deps.sh installs it)" >&2; exit 2; }; }
-need uuencode
-need mpack
+. "$root/bench/corpus-setup.sh"
 need uudeview
-need python3
 
-program=${QDX_PROGRAM:-}
-if [ -z "$program" ]; then
-  # The Release tree of the README's benchmarks; made here when missing,
-  # and the program brought up to date (-j1: the machine is shared).
-  if [ ! -f build-rel/CMakeCache.txt ]; then
-    cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQDX_BUILD_GUI=OFF >/dev/null
-  fi
-  cmake --build build-rel --target qdx32win -j1 >/dev/null
-  program=$root/build-rel/qdx32win
-fi
-
-# yEnc comes from the npm package, installed once into the work folder.
-node_modules=
-if command -v npm >/dev/null && command -v node >/dev/null; then
-  if [ ! -d "$work/node/node_modules/yencode/build" ]; then
-    echo "compare: installing npm yencode into $work/node" >&2
-    mkdir -p "$work/node"
-    (cd "$work/node" &&
-      { [ -f package.json ] || echo '{"private":true}' >package.json; } &&
-      npm install --no-audit --no-fund yencode >/dev/null 2>&1 &&
-      { npm install-scripts approve yencode >/dev/null 2>&1 || true; } &&
-      npm rebuild yencode >/dev/null 2>&1) ||
-      echo "compare: npm yencode could not be installed; the corpus has no yEnc" >&2
-  fi
-  [ -d "$work/node/node_modules/yencode" ] && node_modules=$work/node/node_modules
-else
-  echo "compare: no node or npm; the corpus has no yEnc" >&2
-fi
-
-corpus=$work/corpus-${megabytes}MB
-if [ ! -f "$corpus/manifest.tsv" ]; then
-  echo "compare: generating a ${megabytes} MB corpus in $corpus" >&2
-  rm -rf "$corpus"
-  python3 bench/corpus.py generate "$megabytes" "$corpus" "$node_modules"
-fi
-mbox=$corpus/corpus.mbox
+ensure_program
+ensure_corpus "$megabytes"
 bytes=$(stat -c %s "$mbox")
 files=$(wc -l <"$corpus/manifest.tsv")
 echo "corpus: $mbox, $bytes bytes, $files encoded files"

@@ -11,6 +11,8 @@ packages=(
   libcompfaceg1-dev libisal-dev zlib1g-dev
   # real encoders that make the test fixtures and the benchmark corpus
   sharutils mpack uudeview compface
+  # /usr/bin/time measures the peak memory of bench/memory.sh
+  time
 )
 if [ "${QDX_FUZZ:-0}" = 1 ]; then
   packages+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
