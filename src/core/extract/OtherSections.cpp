@@ -210,9 +210,18 @@ void CExtractor::DecodeCollectedBinHex() {
     } else {
         if (result == BINHEX_SHORT && !m_host.IsBatch()) m_host.ShowMessage(LoadString(123));
         LogMessage(&m_host, BinHexResultMessage(result));
+        // The text of the plain failure has no line end of its own (it is
+        // also a message box's); the log line needs one.
+        if (result == BINHEX_NOT_DECODED) AppendLog(&m_host, "\r\n");
         ++m_nUnrepaired;
     }
     if (m_pOutput && m_pOutput->GetLength64() > 0) m_bDataWritten = true;
+    if (m_pOutput && !m_bDataWritten) {
+        // Nothing decoded (a bad header): no empty file is left behind.
+        LogMessage(&m_host, 308);
+        CloseOutput(true);
+        return;
+    }
     FinishOutput();
 }
 
