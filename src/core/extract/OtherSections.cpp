@@ -106,7 +106,9 @@ void CExtractor::CheckYencPart() {
     }
     if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate) {
         m_nDecodeState = SWITCH_DUPLICATE;
-        m_yenc.ResetPartCrc();
+        // The duplicate's bytes replace the failed part's in the file, and
+        // in the file CRC as well: a repaired file must pass its check.
+        m_yenc.DiscardPart();
     } else {
         m_host.ErrorBlink();
         ++m_nUnrepaired;
