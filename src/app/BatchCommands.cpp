@@ -35,7 +35,11 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
             ++result.nFailed;
             continue;
         }
-        for (int k = 0; k < node->NameCount() && !host.IsAborted(); ++k) {
+        for (int k = 0; k < node->NameCount(); ++k) {
+            // Between outputs the window would process its messages: an
+            // abort asked for meanwhile stops the command here.
+            host.PumpMessages();
+            if (host.IsAborted()) break;
             if (destination == "*" && !node->NamedPartAt(k)) break;
             ExtractRequest request;
             request.nRow = k;
