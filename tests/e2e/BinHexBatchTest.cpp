@@ -98,4 +98,21 @@ TEST(BinHexBatchShortTest, DataEndingEarlyKeepsWhatWasDecoded) {
     EXPECT_TRUE(partial == fork.substr(0, partial.size()));
 }
 
+// The working folder, where the encoded characters are collected, does not
+// exist: the file error is reported, the run fails, and no empty output is
+// left behind.
+TEST(BinHexBatchShortTest, MissingWorkingFolderLeavesNoEmptyOutput) {
+    CBatchRun run;
+    const fs::path missing = run.Folder() / "no-such-folder";
+    run.WritePreferences("WorkingDir=" + missing.string() + "\n");
+    const CRunResult result = run.Extract({BinHexFixture("binhex-data-larger.hqx")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+    const std::string log = LogOf(result);
+    EXPECT_NE(log.find("File Error: " + missing.string() + "/~QDX"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tNo data written, empty file removed.\n"), std::string::npos) << log;
+    EXPECT_TRUE(run.Outputs().empty()) << result.Describe();
+    EXPECT_FALSE(fs::exists(missing));
+}
+
 }  // namespace

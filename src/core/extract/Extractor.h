@@ -78,6 +78,7 @@ class CExtractor {
     void HandleBinHexLine();
     void DecodeCollectedBinHex();
     void DropBinHexTemp();
+    bool RemoveEmptyBinHexOutput();
     void HandleTextLine(bool quotedPrintable);
     void HandleFaceLine(bool xface);
     void ApplyOutcome(const CLineOutcome& outcome, int descriptionId);

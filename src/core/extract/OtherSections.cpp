@@ -176,6 +176,7 @@ void CExtractor::HandleBinHexLine() {
             DropBinHexTemp();
             m_nDecodeState = COMPLETE;
             m_bStop = true;
+            RemoveEmptyBinHexOutput();
             return;
         }
         m_nDecodeState = IN_DATA;
@@ -218,13 +219,17 @@ void CExtractor::DecodeCollectedBinHex() {
         ++m_nUnrepaired;
     }
     if (m_pOutput && m_pOutput->GetLength64() > 0) m_bDataWritten = true;
-    if (m_pOutput && !m_bDataWritten) {
-        // Nothing decoded (a bad header): no empty file is left behind.
-        LogMessage(&m_host, 308);
-        CloseOutput(true);
-        return;
-    }
-    FinishOutput();
+    if (!RemoveEmptyBinHexOutput()) FinishOutput();
+}
+
+// A BinHex output ends in its line handling, before the driver's final
+// step could see that nothing was decoded (a bad header, no temporary
+// file): no empty file is left behind. True when it was removed.
+bool CExtractor::RemoveEmptyBinHexOutput() {
+    if (!m_pOutput || m_bDataWritten || m_pOutput->GetLength64() > 0) return false;
+    LogMessage(&m_host, 308);
+    CloseOutput(true);
+    return true;
 }
 
 void CExtractor::DropBinHexTemp() {
