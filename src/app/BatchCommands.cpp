@@ -15,6 +15,12 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
     host.SetBatch(true);
     host.SetBusy(true);
     int decision = overwrite ? OVERWRITE_ALL : OVERWRITE_NONE;
+    // Nobody is asked, and the answer that keeps data is given: with
+    // overwrite, a strict yEnc file of its full size (the output of an
+    // earlier run with parts missing, zeros in their place) takes the parts
+    // of this run at their offsets. Replacing it would throw away the parts
+    // the earlier run found and this one may lack.
+    bool merge = overwrite;
     for (int n = 0; n < catalogue.GetSize() && !host.IsAborted(); ++n) {
         CSortInfo* node = catalogue.GetAt(n);
         if (node->NameCount() == 0 && !node->IsEmpty()) {
@@ -29,12 +35,17 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
             ++result.nFailed;
             continue;
         }
-        for (int k = 0; k < node->NameCount() && !host.IsAborted(); ++k) {
+        for (int k = 0; k < node->NameCount(); ++k) {
+            // Between outputs the window would process its messages: an
+            // abort asked for meanwhile stops the command here.
+            host.PumpMessages();
+            if (host.IsAborted()) break;
             if (destination == "*" && !node->NamedPartAt(k)) break;
             ExtractRequest request;
             request.nRow = k;
             request.strDestination = destination;
             request.pOverwriteDecision = &decision;
+            request.pMerge = &merge;
             request.pNode = node;
             const int fileErrorsBefore = host.FileErrorCount();
             const int written = extractor.ExtractOutputFile(request);

@@ -16,6 +16,8 @@ struct CExtractAllResult {
 
 // Extracts every output of the catalogue into destination ("*": the folder
 // of each output's input file). Existing files are replaced when overwrite
-// is set and left alone otherwise; nobody is asked.
+// is set and left alone otherwise; nobody is asked. With overwrite, a
+// multi-part strict yEnc output whose existing file has the full size is
+// merged into, not replaced.
 CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
                              const std::string& destination, bool overwrite);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "app/BatchCommands.h"
@@ -64,6 +66,39 @@ bool ProcessInput(const std::string& path, CInputContext& input, std::ostream& e
     return input.m_host.FileErrorCount() == fileErrorsBefore;
 }
 
+// An interrupt (Ctrl+C, a hang-up or a termination request) is the batch
+// run's Esc: the next message pump sets the abort flag, so the output being
+// written is ended and removed and temporary files go, as when the user
+// aborts in the window. A second interrupt ends the program at once.
+volatile std::sig_atomic_t g_nInterrupted = 0;
+
+extern "C" void NoteInterrupt(int) {
+    g_nInterrupted = 1;
+}
+
+class CInterruptGuard {
+  public:
+    CInterruptGuard() {
+        g_nInterrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = NoteInterrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &action, &m_previous[i]);
+    }
+    ~CInterruptGuard() {
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
+    CInterruptGuard(const CInterruptGuard&) = delete;
+    CInterruptGuard& operator=(const CInterruptGuard&) = delete;
+
+  private:
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> m_previous{};
+};
+
 const char* StatusText(int status) {
     switch (status) {
         case 1:
@@ -85,6 +120,11 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
              std::ostream& errors, bool ansiColours) {
     CHeadlessHost host(&log, ansiColours);
     host.SetBatch(true);
+    const CInterruptGuard interrupts;
+    host.m_onPump = [&host] {
+        if (g_nInterrupted) host.SetAbort(true);
+        return true;
+    };
     MyCObArray catalogue(&host, CatalogueSettingsFrom(settings));
     CInputList inputs;
     CInputContext input(catalogue, host, inputs);
@@ -135,9 +175,15 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
         return inputsOk ? 0 : 1;
     }
     const CExtractAllResult extracted =
-        ExtractAll(catalogue, extractor, host, destination, settings.m_bOverwrite);
+        host.IsAborted()
+            ? CExtractAllResult{}
+            : ExtractAll(catalogue, extractor, host, destination, settings.m_bOverwrite);
     // The Clipboard file that recursive decoding filled lives as long as
     // the program.
     if (!host.ClipboardFile().empty()) ::unlink(host.ClipboardFile().c_str());
+    if (host.IsAborted()) {
+        errors << "qdx32win: interrupted\n";
+        return 1;
+    }
     return extracted.nFailed > 0 || !inputsOk ? 1 : 0;
 }

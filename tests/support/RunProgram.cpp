@@ -170,6 +170,9 @@ CRunResult RunProgram(const std::string& program, const std::vector<std::string>
     out.CloseWrite();
     err.CloseWrite();
 
+    std::thread watcher;
+    if (options.m_whileRunning)
+        watcher = std::thread(options.m_whileRunning, static_cast<int>(pid));
     const auto deadline = Clock::now() + std::chrono::milliseconds(options.m_nTimeoutMs);
     if (!Drain(out, err, result.m_strStdout, result.m_strStderr, deadline)) {
         // Still writing at the limit: kill it, then collect what is left.
@@ -177,6 +180,7 @@ CRunResult RunProgram(const std::string& program, const std::vector<std::string>
         ::kill(pid, SIGKILL);
     }
     Reap(pid, deadline, result);
+    if (watcher.joinable()) watcher.join();
     if (result.m_bTimedOut) result.m_nExitStatus = -1;
     return result;
 }

@@ -3,6 +3,7 @@
 // given (no shell), standard input from /dev/null, standard output and
 // error captured, and a time limit after which the child is killed.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,10 @@ struct CRunOptions {
     std::string m_strWorkingDir;
     // After this many milliseconds the child is killed.
     int m_nTimeoutMs = 60000;
+    // Runs on a thread of its own while the child runs, given the child's
+    // process id (to send it a signal at a chosen moment); joined before
+    // RunProgram returns.
+    std::function<void(int pid)> m_whileRunning;
 };
 
 struct CRunResult {

@@ -408,6 +408,18 @@ void CYencState::ResetFileCrc() {
     m_bPendingEscape = false;
 }
 
+void CYencState::DiscardPart() {
+    // The segment holds the bytes since the part began (or since the file
+    // CRC was reset within it, the earlier ones never reached the file
+    // CRC): without it the file CRC is what it was before the part.
+    m_nBlockUsed = 0;
+    m_nSegmentCrc = 0;
+    m_llSegmentBytes = 0;
+    m_nPartBefore = 0;
+    m_llPartBytes = 0;
+    m_bPendingEscape = false;
+}
+
 uint32_t CYencState::PartCrc() const {
     FlushBlock();
     return Crc32Combine(m_nPartBefore, m_nSegmentCrc, m_llSegmentBytes);

@@ -35,6 +35,10 @@ class CYencState {
     // Starts the file CRC afresh (and clears the pending escape); the part CRC
     // keeps what it holds.
     void ResetFileCrc();
+    // Forgets the bytes of the current part in both CRCs (and clears the
+    // pending escape): a duplicate part replaces them in the file, so the
+    // file CRC must not hold them.
+    void DiscardPart();
 
     // The finished CRC-32 values (the complement of the running registers).
     uint32_t PartCrc() const;

@@ -26,6 +26,11 @@ struct ExtractRequest {
     int nRow = 0;                       // output name index within pNode
     std::string strDestination;         // folder; "*" is the folder of the input file
     int* pOverwriteDecision = nullptr;  // shared by one command
+    // The merge flag of one command, shared like the decision: set by the
+    // answers Merge and Merge All, cleared by every other answer. While it
+    // is set, an existing strict yEnc file of its full size takes the parts
+    // at their offsets instead of being replaced.
+    bool* pMerge = nullptr;
     bool bSkipIncomplete = false;
     CSortInfo* pNode = nullptr;
     int nDepth = 0;  // nesting of recursive decoding

@@ -24,6 +24,13 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// The size of a regular file, -1 when there is none.
+int64_t SizeOfFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -82,6 +89,8 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     m_pRawHeaderPart = nullptr;
     m_nOutputBinary = m_nOutputText = 0;
     m_pDecision = request.pOverwriteDecision;
+    m_pMerge = request.pMerge;
+    m_bMerging = false;
 
     int start = 0;
     if (request.pStartPart) start = std::max(node.IndexOfPart(request.pStartPart), 0);
@@ -102,7 +111,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
             return EXTRACT_SKIPPED;
         }
     }
-    const int existing = PrepareExistingFile();
+    const int existing = PrepareExistingFile(start);
     if (existing != 0) return existing;
     if (!OpenOutput()) return EXTRACT_SKIPPED;
 
@@ -118,7 +127,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     } catch (const CFileException& e) {
         ReportFileError(&m_host, e, {});
         CloseOutput(true);
-        LogMessage(&m_host, 308);
+        if (!m_bMerging) LogMessage(&m_host, 308);
         m_bDataWritten = false;
     }
     ReleaseFiles();
@@ -145,12 +154,51 @@ std::string CExtractor::OutputFolder(const ExtractRequest& request) const {
     return folder.empty() ? CurrentFolder() : folder;
 }
 
-// Asks before an existing file is replaced. Returns 0 to go on, else the
-// result of the call.
-int CExtractor::PrepareExistingFile() {
+// A multi-part yEnc file in strict mode is written part by part at the
+// offsets its parts declare. An existing file of exactly the size the
+// parts announce may be an earlier run's output with gaps: the parts of
+// this run can be merged into it.
+bool CExtractor::MayMergeInto(int startIndex) const {
+    if (m_nEncoding != ENC_YENC || !m_options.bStrictYenc || m_options.bAppendAll || m_bRaw)
+        return false;
+    const CFInfo* part = m_pNode->GetAt(startIndex);
+    const int total = part->m_nYencTotal > 0 ? part->m_nYencTotal : part->m_nTotal;
+    if (total <= 1 || part->m_llFileSize <= 0) return false;
+    return SizeOfFile(m_strOutputPath) == part->m_llFileSize;
+}
+
+// Turns the answer of the overwrite or merge prompt into the shared
+// decision; merge tells whether the answer was to merge.
+int CExtractor::AnswerToDecision(int answer, int decision, bool* merge) {
+    *merge = answer == IHost::ANSWER_MERGE || answer == IHost::ANSWER_MERGE_ALL;
+    switch (answer) {
+        case IHost::ANSWER_YES:
+        case IHost::ANSWER_MERGE:
+        case IHost::ANSWER_REPLACE:
+            return OVERWRITE_ONCE;
+        case IHost::ANSWER_YES_ALL:
+        case IHost::ANSWER_MERGE_ALL:
+        case IHost::ANSWER_REPLACE_ALL:
+            return OVERWRITE_ALL;
+        case IHost::ANSWER_NO_ALL:
+        case IHost::ANSWER_SKIP_ALL:
+            return OVERWRITE_NONE;
+        case IHost::ANSWER_CANCEL:
+            m_host.SetAbort(true);
+            return decision;
+        default:  // No, Skip
+            return OVERWRITE_ASK;
+    }
+}
+
+// Asks before an existing file is replaced (or merged into). Returns 0 to
+// go on, else the result of the call.
+int CExtractor::PrepareExistingFile(int startIndex) {
     m_bCreated = !FileExists(m_strOutputPath);
-    int local = OVERWRITE_ASK;
-    int& decision = m_pDecision ? *m_pDecision : local;
+    int localDecision = OVERWRITE_ASK;
+    int& decision = m_pDecision ? *m_pDecision : localDecision;
+    bool localMerge = false;
+    bool& merge = m_pMerge ? *m_pMerge : localMerge;
     if (m_bCreated) {
         if (m_options.bAppendAll) decision = OVERWRITE_NONE;
         return 0;
@@ -168,27 +216,18 @@ int CExtractor::PrepareExistingFile() {
         }
         return 0;
     }
+    const bool mergeable = MayMergeInto(startIndex);
     if (decision == OVERWRITE_ASK) {
-        switch (m_host.AskOverwrite(m_strOutputPath, false)) {
-            case IHost::ANSWER_YES:
-                decision = OVERWRITE_ONCE;
-                break;
-            case IHost::ANSWER_YES_ALL:
-                decision = OVERWRITE_ALL;
-                break;
-            case IHost::ANSWER_NO_ALL:
-                decision = OVERWRITE_NONE;
-                break;
-            case IHost::ANSWER_CANCEL:
-                m_host.SetAbort(true);
-                return EXTRACT_SKIPPED;
-            default:
-                decision = OVERWRITE_ASK;
-                break;
-        }
+        const int answer = m_host.AskOverwrite(m_strOutputPath, mergeable);
+        decision = AnswerToDecision(answer, decision, &merge);
+        if (answer == IHost::ANSWER_CANCEL) return EXTRACT_SKIPPED;
     }
     if (decision < OVERWRITE_ONCE) return EXTRACT_SKIPPED;
     if (decision == OVERWRITE_ONCE) decision = OVERWRITE_ASK;
+    // Merge All covers the files that can be merged; the others of the
+    // command are replaced.
+    m_bMerging = mergeable && merge;
+    if (m_bMerging) return 0;
     ::unlink(m_strOutputPath.c_str());
     m_bCreated = true;
     return 0;
@@ -198,7 +237,7 @@ bool CExtractor::OpenOutput() {
     m_pOutput = std::make_unique<CBufFile>();
     unsigned flags =
         CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate | CFile::typeBinary;
-    if (m_options.bAppendAll) flags |= CFile::modeNoTruncate;
+    if (m_options.bAppendAll || m_bMerging) flags |= CFile::modeNoTruncate;
     CFileException error;
     if (!m_pOutput->Open(m_strOutputPath, flags, &error)) {
         ReportFileError(&m_host, error, {});
@@ -413,7 +452,7 @@ void CExtractor::CommonFinish() {
         if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
         DropOutput();
     }
-    if (!written) ::unlink(m_strOutputPath.c_str());
+    if (!written && !m_bMerging) ::unlink(m_strOutputPath.c_str());
     m_nDecodeState = COMPLETE;
     m_bStop = true;
     if (m_nErrorCount > 5) LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - 5));
@@ -436,7 +475,11 @@ void CExtractor::FinishAfterLoop() {
         else if (!EndedNaturally())
             LogMessage(&m_host, 307);
         const bool empty = m_pOutput->GetLength64() == 0;
-        if (m_host.IsAborted() || empty) {
+        if (m_bMerging && m_host.IsAborted()) {
+            // The file merged into keeps what it held and what was written.
+            CloseOutput(false);
+            m_bDataWritten = false;
+        } else if (m_host.IsAborted() || empty) {
             LogMessage(&m_host, 308);
             CloseOutput(true);
             m_bDataWritten = false;
@@ -458,7 +501,8 @@ void CExtractor::CloseOutput(bool remove) {
         remove = true;
     }
     DropOutput();
-    if (remove) ::unlink(m_strOutputPath.c_str());
+    // A file merged into held data before this call: it stays.
+    if (remove && !m_bMerging) ::unlink(m_strOutputPath.c_str());
 }
 
 void CExtractor::ReleaseFiles() {

@@ -45,7 +45,9 @@ class CExtractor {
     // ---- one output file (Extractor.cpp)
     bool ResolveOutput(const ExtractRequest& request);
     std::string OutputFolder(const ExtractRequest& request) const;
-    int PrepareExistingFile();
+    int PrepareExistingFile(int startIndex);
+    bool MayMergeInto(int startIndex) const;
+    int AnswerToDecision(int answer, int decision, bool* merge);
     bool OpenOutput();
     bool OpenInput(const std::string& path);
     void ExtractParts(int startIndex);
@@ -77,6 +79,7 @@ class CExtractor {
     void HandleBinHexLine();
     void DecodeCollectedBinHex();
     void DropBinHexTemp();
+    bool RemoveEmptyBinHexOutput();
     void HandleTextLine(bool quotedPrintable);
     void HandleFaceLine(bool xface);
     void ApplyOutcome(const CLineOutcome& outcome, int descriptionId);
@@ -123,6 +126,10 @@ class CExtractor {
     bool m_bCreated = false;
     bool m_bRaw = false;
     int* m_pDecision = nullptr;
+    bool* m_pMerge = nullptr;
+    // The parts go into the existing output file at their offsets; it was
+    // there before this call and is never removed by it.
+    bool m_bMerging = false;
     int m_nEncoding = 0;
 
     // ExtractionState

@@ -106,7 +106,9 @@ void CExtractor::CheckYencPart() {
     }
     if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate) {
         m_nDecodeState = SWITCH_DUPLICATE;
-        m_yenc.ResetPartCrc();
+        // The duplicate's bytes replace the failed part's in the file, and
+        // in the file CRC as well: a repaired file must pass its check.
+        m_yenc.DiscardPart();
     } else {
         m_host.ErrorBlink();
         ++m_nUnrepaired;
@@ -174,6 +176,7 @@ void CExtractor::HandleBinHexLine() {
             DropBinHexTemp();
             m_nDecodeState = COMPLETE;
             m_bStop = true;
+            RemoveEmptyBinHexOutput();
             return;
         }
         m_nDecodeState = IN_DATA;
@@ -210,10 +213,23 @@ void CExtractor::DecodeCollectedBinHex() {
     } else {
         if (result == BINHEX_SHORT && !m_host.IsBatch()) m_host.ShowMessage(LoadString(123));
         LogMessage(&m_host, BinHexResultMessage(result));
+        // The text of the plain failure has no line end of its own (it is
+        // also a message box's); the log line needs one.
+        if (result == BINHEX_NOT_DECODED) AppendLog(&m_host, "\r\n");
         ++m_nUnrepaired;
     }
     if (m_pOutput && m_pOutput->GetLength64() > 0) m_bDataWritten = true;
-    FinishOutput();
+    if (!RemoveEmptyBinHexOutput()) FinishOutput();
+}
+
+// A BinHex output ends in its line handling, before the driver's final
+// step could see that nothing was decoded (a bad header, no temporary
+// file): no empty file is left behind. True when it was removed.
+bool CExtractor::RemoveEmptyBinHexOutput() {
+    if (!m_pOutput || m_bDataWritten || m_pOutput->GetLength64() > 0) return false;
+    LogMessage(&m_host, 308);
+    CloseOutput(true);
+    return true;
 }
 
 void CExtractor::DropBinHexTemp() {

@@ -190,6 +190,40 @@ TEST(YencStateTest, PartAndFileCrcFollowTheirResets) {
     EXPECT_EQ(s.FileCrc(), 0u);
 }
 
+// A part that failed its check is replaced by a duplicate: the file CRC
+// holds the duplicate's bytes in place of the failed ones, whether the
+// failed part's bytes are still in the block or long flushed.
+TEST(YencStateTest, DiscardedPartLeavesTheFileCrc) {
+    const std::string before = "the parts before", bad = "damaged part", good = "sound part";
+    for (const size_t badSize : {bad.size(), size_t{1} << 20}) {
+        SCOPED_TRACE(badSize);
+        const std::string failed = badSize == bad.size() ? bad : bad + std::string(badSize, 'x');
+        CYencState s;
+        auto add = [&s](const std::string& t) {
+            s.AddDecoded(reinterpret_cast<const uint8_t*>(t.data()), t.size());
+        };
+        add(before);
+        s.ResetPartCrc();
+        add(failed);
+        s.m_bPendingEscape = true;
+        s.DiscardPart();
+        EXPECT_FALSE(s.m_bPendingEscape);
+        EXPECT_EQ(s.PartBytes(), 0);
+        EXPECT_EQ(s.FileCrc(), TableCrc(before));
+        add(good);
+        EXPECT_EQ(s.PartCrc(), TableCrc(good));
+        EXPECT_EQ(s.FileCrc(), TableCrc(before + good));
+    }
+    // The first part: the file CRC starts with it, and nothing is left.
+    CYencState s;
+    s.ResetPartCrc();
+    s.ResetFileCrc();
+    s.AddDecoded(reinterpret_cast<const uint8_t*>(bad.data()), bad.size());
+    s.DiscardPart();
+    EXPECT_EQ(s.FileCrc(), 0u);
+    EXPECT_EQ(s.PartCrc(), 0u);
+}
+
 TEST(YencLineTest, MissingArgumentsGiveMinusOne) {
     TempDir dir;
     CBufFile out;
