@@ -1,5 +1,7 @@
 #include "core/io/BufFile.h"
 
+#include "core/io/BlockPool.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,9 +13,12 @@
 #endif
 
 CBufFile::CBufFile()
-    : m_pWriteBuf(new uint8_t[kWriteBufSize]()), m_pReadBuf(new uint8_t[kReadBufSize]()) {}
+    : m_pWriteBuf(block_pool::Take(kWriteBufSize)), m_pReadBuf(block_pool::Take(kReadBufSize)) {}
 
-CBufFile::~CBufFile() = default;
+CBufFile::~CBufFile() {
+    block_pool::Give(std::move(m_pWriteBuf), kWriteBufSize);
+    block_pool::Give(std::move(m_pReadBuf), kReadBufSize);
+}
 
 bool CBufFile::Open(const std::string& path, unsigned flags, CFileException* error) {
     m_strReopenName = path;
