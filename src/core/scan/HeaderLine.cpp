@@ -104,9 +104,37 @@ bool MatchesKeyword(std::string_view line, int index) {
     return StartsWithNoCase(line, keyword);
 }
 
+// The first two letters (upper-cased) of every keyword, as bits of a
+// 256 x 256 table: a line whose first two letters are no keyword's is
+// rejected with one lookup. None of the keywords holds a wildcard there.
+constexpr std::array<uint64_t, 1024> MakeKeywordStarts() {
+    std::array<uint64_t, 1024> bits{};
+    for (int i = 0; i < kKeywordCount; ++i) {
+        const size_t pair =
+            static_cast<size_t>(Upper(kHeaderKeywords[i][0])) * 256 + Upper(kHeaderKeywords[i][1]);
+        bits[pair / 64] |= uint64_t{1} << (pair % 64);
+    }
+    return bits;
+}
+constexpr std::array<uint64_t, 1024> kKeywordStarts = MakeKeywordStarts();
+
+constexpr bool KeywordsStartWithTwoLetters() {
+    for (int i = 0; i < kKeywordCount; ++i)
+        if (kHeaderKeywords[i].size() < 4 || kHeaderKeywords[i][0] == '*' ||
+            kHeaderKeywords[i][1] == '*' || kHeaderKeywords[i][0] == '?' ||
+            kHeaderKeywords[i][1] == '?' || kHeaderKeywords[i][0] == '/')
+            return false;
+    return true;
+}
+static_assert(KeywordsStartWithTwoLetters(), "the pair table needs two literal letters");
+
 // Whether a keyword of the header table begins the line. Only the keywords
-// that share the line's first letter (ignoring case) are tried.
+// that share the line's first letter (ignoring case) are tried, and only
+// when some keyword starts with its first two letters.
 bool MatchesAnyKeyword(std::string_view line) {
+    if (line.size() < 2) return false;
+    const size_t pair = static_cast<size_t>(Upper(line[0])) * 256 + Upper(line[1]);
+    if ((kKeywordStarts[pair / 64] >> (pair % 64) & 1) == 0) return false;
     const uint8_t letter = Upper(line[0]);
     for (int i = kFirstKeyword[static_cast<uint8_t>(line[0])]; i < kKeywordCount; ++i) {
         if (Upper(kHeaderKeywords[i][0]) > letter) break;
