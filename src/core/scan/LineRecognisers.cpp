@@ -84,8 +84,9 @@ bool AllInUUAlphabet(const CPaddedLine& line, int size, bool upperCaseOnly) {
     const __m128i belowSpace = _mm_set1_epi8(0x1F);
     const __m128i belowLower = _mm_set1_epi8('a' - 1);
     const __m128i aboveLower = _mm_set1_epi8('z' + 1);
-    for (; i + 16 <= real; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    // The lanes of the sixteen bytes at p outside the alphabet, as bits.
+    auto stopsAt = [&](const uint8_t* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         // As signed bytes, 0x20 to 0x7F are exactly those above 0x1F.
         __m128i valid = _mm_cmpgt_epi8(v, belowSpace);
         if (upperCaseOnly) {
@@ -93,9 +94,19 @@ bool AllInUUAlphabet(const CPaddedLine& line, int size, bool upperCaseOnly) {
                 _mm_and_si128(_mm_cmpgt_epi8(v, belowLower), _mm_cmplt_epi8(v, aboveLower));
             valid = _mm_andnot_si128(lower, valid);
         }
-        const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(valid)) & 0xFFFFu;
-        if (stops == 0) continue;
-        return IsLineEnd(bytes[i + __builtin_ctz(stops)]);
+        return ~static_cast<unsigned>(_mm_movemask_epi8(valid)) & 0xFFFFu;
+    };
+    for (; i + 16 <= real; i += 16) {
+        const unsigned stops = stopsAt(bytes + i);
+        if (stops != 0) return IsLineEnd(bytes[i + __builtin_ctz(stops)]);
+    }
+    if (i < real && real >= 16) {
+        // The rest as the last sixteen bytes: the lanes seen again are all
+        // in the alphabet, so the first stop is a new byte.
+        const uint8_t* last = bytes + real - 16;
+        const unsigned stops = stopsAt(last);
+        if (stops != 0) return IsLineEnd(last[__builtin_ctz(stops)]);
+        i = real;
     }
 #endif
     for (; i < real; ++i) {
