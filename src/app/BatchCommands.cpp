@@ -1,5 +1,7 @@
 #include "app/BatchCommands.h"
 
+#include <vector>
+
 #include "core/Host.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
@@ -71,4 +73,50 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
     host.SetBusy(false);
     host.SetBatch(wasBatch);
     return result;
+}
+
+namespace {
+
+bool IsPurgeable(int status) {
+    return status == STATUS_INCOMPLETE || status == STATUS_COMPLETE || status == STATUS_TOO_MANY;
+}
+
+// One row of the output list: an output name and its node, with the status
+// the node was shown in when the purge began.
+struct COutputRow {
+    std::string strText;
+    CSortInfo* pNode = nullptr;
+    int nStatus = STATUS_CHANGED;
+};
+
+// The rows as the list shows them after the last refresh: a row for every
+// output name of every node, in catalogue order (a node without names is
+// listed by its subject as unusable, and never purged).
+std::vector<COutputRow> ListOutputRows(const MyCObArray& catalogue) {
+    std::vector<COutputRow> rows;
+    for (int n = 0; n < catalogue.GetSize(); ++n) {
+        CSortInfo* node = catalogue.GetAt(n);
+        for (int k = 0; k < node->NameCount(); ++k)
+            rows.push_back({node->NameAt(k), node, node->m_nStatus});
+    }
+    return rows;
+}
+
+}  // namespace
+
+int PurgeOutputs(MyCObArray& catalogue, IHost& host) {
+    const bool wasBatch = host.IsBatch();
+    host.SetBatch(true);
+    int removed = 0;
+    // The status is the one each row was shown in: removing one output of
+    // a node that carries several sets the node's status to 0, and its other
+    // finished outputs must still go.
+    for (const COutputRow& row : ListOutputRows(catalogue)) {
+        if (!IsPurgeable(row.nStatus) || !catalogue.ContainsNode(row.pNode)) continue;
+        if (catalogue.RemoveOutput(row.strText, row.pNode, nullptr) > 0) ++removed;
+    }
+    catalogue.FinalPass();
+    host.RefreshOutputList();
+    host.SetBatch(wasBatch);
+    return removed;
 }

@@ -21,3 +21,11 @@ struct CExtractAllResult {
 // merged into, not replaced.
 CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
                              const std::string& destination, bool overwrite);
+
+// Takes every finished output out of the catalogue: each output whose node
+// the last final pass found incomplete, complete or with more parts than
+// expected goes (RemoveOutput); outputs waiting for that pass and outputs
+// whose start is missing stay. Runs with the batch flag set and restores it,
+// then runs the final pass on what remains and refreshes the output list.
+// Returns the number of outputs removed.
+int PurgeOutputs(MyCObArray& catalogue, IHost& host);

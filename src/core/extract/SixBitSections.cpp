@@ -97,10 +97,11 @@ void CExtractor::HandleUULine() {
         m_szLine[m_nLength] = '\0';
     }
     char* line = m_szLine;
-    const bool strict = IsUULine(line, m_nLength, true);
 
-    // A stray line in the middle of the data, before a full line.
-    if (m_nDecodeState == IN_DATA && m_nLength > 5 && line[0] != 'M' && !strict) {
+    // A stray line in the middle of the data, before a full line. (Full
+    // lines start with "M"; only the others need the whole-line test.)
+    if (m_nDecodeState == IN_DATA && m_nLength > 5 && line[0] != 'M' &&
+        !IsUULine(line, m_nLength, true)) {
         const char* next = nullptr;
         int n = 0;
         if (PeekNextLine(&next, &n) && next[0] == 'M') DecodingError(315);

@@ -1,5 +1,7 @@
 #include "core/io/BufFile.h"
 
+#include "core/io/BlockPool.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,9 +13,12 @@
 #endif
 
 CBufFile::CBufFile()
-    : m_pWriteBuf(new uint8_t[kWriteBufSize]()), m_pReadBuf(new uint8_t[kReadBufSize]()) {}
+    : m_pWriteBuf(block_pool::Take(kWriteBufSize)), m_pReadBuf(block_pool::Take(kReadBufSize)) {}
 
-CBufFile::~CBufFile() = default;
+CBufFile::~CBufFile() {
+    block_pool::Give(std::move(m_pWriteBuf), kWriteBufSize);
+    block_pool::Give(std::move(m_pReadBuf), kReadBufSize);
+}
 
 bool CBufFile::Open(const std::string& path, unsigned flags, CFileException* error) {
     m_strReopenName = path;
@@ -165,12 +170,6 @@ bool CBufFile::FillReadBuffer() {
     return n > 0;
 }
 
-void CBufFile::CountBytes(const uint8_t* p, size_t n) {
-    const uint32_t binary = CountBinaryBytes(p, n);
-    m_nBinaryBytes += binary;
-    m_nTextBytes += static_cast<uint32_t>(n) - binary;
-}
-
 uint32_t CBufFile::CountBinaryBytes(const uint8_t* p, size_t n) {
     uint32_t binary = 0;
     size_t i = 0;
@@ -209,7 +208,7 @@ uint32_t CBufFile::CountBinaryBytes(const uint8_t* p, size_t n) {
             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
         __m128i m = _mm_sub_epi8(v, one);
-        __m128i isBinary =
+        const __m128i isBinary =
             _mm_or_si128(_mm_cmplt_epi8(v, zero), _mm_cmpeq_epi8(_mm_min_epu8(m, five), m));
         __m128i uncounted =
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaterLanes + (n - i)));
@@ -247,25 +246,61 @@ void CBufFile::UngetChar(int byte) {
 
 int CBufFile::CopyLineBytes(char* out, int max) {
     const uint8_t* start = m_pReadBuf.get() + m_nReadPos;
-    int avail = static_cast<int>(std::min<uint32_t>(m_nReadCount - m_nReadPos, max));
+    const int avail = static_cast<int>(std::min<uint32_t>(m_nReadCount - m_nReadPos, max));
     int n = 0;
+    uint32_t binary = 0;
+    bool found = false;
 #if defined(__SSE2__)
+    // The line end is searched for and the binary bytes counted in the same
+    // pass, sixteen bytes at a time (the counting as in CountBinaryBytes);
+    // every line of every input and output comes through here.
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i five = _mm_set1_epi8(5);
+    // From (16 - k): the first k lanes set.
+    alignas(16) static const uint8_t kEarlierLanes[32] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0,    0,    0,
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+    auto sum = [&zero](__m128i counts) {
+        const __m128i s = _mm_sad_epu8(counts, zero);
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
+    };
+    __m128i counts = zero;
+    int rounds = 0;
     for (; n + 16 <= avail; n += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + n));
-        unsigned mask = static_cast<unsigned>(
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + n));
+        const __m128i m = _mm_sub_epi8(v, one);
+        const __m128i isBinary =
+            _mm_or_si128(_mm_cmplt_epi8(v, zero), _mm_cmpeq_epi8(_mm_min_epu8(m, five), m));
+        const unsigned ends = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-        if (mask) {
-            n += __builtin_ctz(mask);
-            goto found;
+        if (ends) {
+            const int k = __builtin_ctz(ends);
+            const __m128i before =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kEarlierLanes + 16 - k));
+            counts = _mm_sub_epi8(counts, _mm_and_si128(isBinary, before));
+            n += k;
+            found = true;
+            break;
+        }
+        counts = _mm_sub_epi8(counts, isBinary);
+        if (++rounds == 255) {
+            binary += sum(counts);
+            counts = zero;
+            rounds = 0;
         }
     }
+    binary += sum(counts);
 #endif
-    while (n < avail && start[n] != '\n' && start[n] != '\r') ++n;
-found:
+    if (!found)
+        for (; n < avail && start[n] != '\n' && start[n] != '\r'; ++n)
+            binary += IsBinaryByte(start[n]) ? 1 : 0;
     std::memcpy(out, start, static_cast<size_t>(n));
-    CountBytes(start, static_cast<size_t>(n));
+    m_nBinaryBytes += binary;
+    m_nTextBytes += static_cast<uint32_t>(n) - binary;
     m_nReadPos += static_cast<uint32_t>(n);
     return n;
 }

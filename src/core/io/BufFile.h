@@ -86,7 +86,6 @@ class CBufFile : public CFile {
     bool FillReadBuffer();
     void WritePending();
     void EmptyReadBuffer();
-    void CountBytes(const uint8_t* p, size_t n);
     // Copies bytes up to a CR or LF (or max bytes) from the read buffer.
     int CopyLineBytes(char* out, int max);
     int StoreTerminator(char* out, int first);

@@ -89,9 +89,68 @@ bool IsWhite(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool MatchesKeyword(std::string_view line, std::string_view keyword) {
-    if (keyword.find('*') != std::string_view::npos) return WildMatch(line, keyword, true) == 1;
+// Which keywords are wildcard patterns, decided once rather than per line.
+constexpr std::array<bool, kKeywordCount> MakeWildcardKeywords() {
+    std::array<bool, kKeywordCount> wild{};
+    for (int i = 0; i < kKeywordCount; ++i)
+        wild[static_cast<size_t>(i)] = kHeaderKeywords[i].find('*') != std::string_view::npos;
+    return wild;
+}
+constexpr std::array<bool, kKeywordCount> kWildcardKeyword = MakeWildcardKeywords();
+
+bool MatchesKeyword(std::string_view line, int index) {
+    const std::string_view keyword = kHeaderKeywords[index];
+    if (kWildcardKeyword[static_cast<size_t>(index)]) return WildMatch(line, keyword, true) == 1;
     return StartsWithNoCase(line, keyword);
+}
+
+// The first two letters (upper-cased) of every keyword, as bits of a
+// 256 x 256 table: a line whose first two letters are no keyword's is
+// rejected with one lookup. None of the keywords holds a wildcard there.
+constexpr std::array<uint64_t, 1024> MakeKeywordStarts() {
+    std::array<uint64_t, 1024> bits{};
+    for (int i = 0; i < kKeywordCount; ++i) {
+        const size_t pair =
+            static_cast<size_t>(Upper(kHeaderKeywords[i][0])) * 256 + Upper(kHeaderKeywords[i][1]);
+        bits[pair / 64] |= uint64_t{1} << (pair % 64);
+    }
+    return bits;
+}
+constexpr std::array<uint64_t, 1024> kKeywordStarts = MakeKeywordStarts();
+
+constexpr bool KeywordsStartWithTwoLetters() {
+    for (int i = 0; i < kKeywordCount; ++i)
+        if (kHeaderKeywords[i].size() < 4 || kHeaderKeywords[i][0] == '*' ||
+            kHeaderKeywords[i][1] == '*' || kHeaderKeywords[i][0] == '?' ||
+            kHeaderKeywords[i][1] == '?' || kHeaderKeywords[i][0] == '/')
+            return false;
+    return true;
+}
+static_assert(KeywordsStartWithTwoLetters(), "the pair table needs two literal letters");
+
+// Whether a keyword of the header table begins the line. Only the keywords
+// that share the line's first letter (ignoring case) are tried, and only
+// when some keyword starts with its first two letters.
+bool MatchesAnyKeyword(std::string_view line) {
+    if (line.size() < 2) return false;
+    const size_t pair = static_cast<size_t>(Upper(line[0])) * 256 + Upper(line[1]);
+    if ((kKeywordStarts[pair / 64] >> (pair % 64) & 1) == 0) return false;
+    const uint8_t letter = Upper(line[0]);
+    for (int i = kFirstKeyword[static_cast<uint8_t>(line[0])]; i < kKeywordCount; ++i) {
+        if (Upper(kHeaderKeywords[i][0]) > letter) break;
+        if (MatchesKeyword(line, i)) return true;
+    }
+    return false;
+}
+
+// A header name holds no blank: the first blank (if any) must be the space
+// after its colon. Line ends are not blanks here, so "Status:" without a
+// value passes.
+bool BlankFollowsColon(std::string_view line, bool* hasBlank) {
+    size_t blank = 1;
+    while (blank < line.size() && !IsBlank(line[blank])) ++blank;
+    *hasBlank = blank < line.size();
+    return !*hasBlank || (line[blank] == ' ' && line[blank - 1] == ':');
 }
 
 bool BytesEqual(char a, char b, bool ignoreCase) {
@@ -113,22 +172,17 @@ bool IsHeaderLine(std::string_view line, bool strict) {
     while (line.size() > 1 && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     // The separator line of a mailbox file: "From " and an address.
     if (line.starts_with("From ") && WildMatch(line.substr(5), "*?@?*", true) == 1) return true;
-    // A header name holds no blank; the first blank must follow its colon.
-    // Line ends are not blanks here, so "Status:" without a value still
-    // reaches the keyword table.
-    size_t blank = 1;
-    while (blank < line.size() && !IsBlank(line[blank])) ++blank;
-    if (blank < line.size()) {
-        if (line[blank] != ' ' || line[blank - 1] != ':') return false;
-        if (!strict) return true;
+    if (strict) {
+        // The keyword table first: most lines (encoded data above all) fail
+        // on their first two letters there, without the walk along the whole
+        // line that the blank test needs.
+        bool hasBlank = false;
+        return MatchesAnyKeyword(line) && BlankFollowsColon(line, &hasBlank);
     }
-    const uint8_t letter = Upper(line[0]);
-    for (int i = kFirstKeyword[static_cast<uint8_t>(line[0])]; i < kKeywordCount; ++i) {
-        const std::string_view keyword = kHeaderKeywords[i];
-        if (Upper(keyword[0]) > letter) break;
-        if (MatchesKeyword(line, keyword)) return true;
-    }
-    return false;
+    // Any "Word: value" line, or a line without blank that a keyword begins.
+    bool hasBlank = false;
+    if (!BlankFollowsColon(line, &hasBlank)) return false;
+    return hasBlank || MatchesAnyKeyword(line);
 }
 
 // Walks pattern and text together. On a mismatch it goes back to the most

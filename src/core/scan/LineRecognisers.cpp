@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/catalogue/Encoding.h"
 #include "core/scan/BinHexRunLength.h"
 #include "core/scan/CaseTable.h"
@@ -41,6 +45,8 @@ class CPaddedLine {
   public:
     CPaddedLine(const char* line, int length) : m_pBytes(Bytes(line)), m_nLength(length) {}
     uint8_t operator[](int i) const { return i < m_nLength ? m_pBytes[i] : 0; }
+    const uint8_t* Data() const { return m_pBytes; }
+    int Length() const { return m_nLength; }
 
   private:
     const uint8_t* m_pBytes;
@@ -65,6 +71,54 @@ bool AllInAlphabet(const CPaddedLine& line, int size, const std::array<uint8_t, 
     return true;
 }
 
+// AllInAlphabet for the UU table, whose alphabet is the run 0x20 to 0x7F
+// (without "a" to "z" when upperCaseOnly), sixteen bytes at a time: every
+// UU line of a scan and of an extraction comes through here. The first byte
+// outside the alphabet decides: a line end means the real line ended there
+// (true), anything else false.
+bool AllInUUAlphabet(const CPaddedLine& line, int size, bool upperCaseOnly) {
+    const uint8_t* bytes = line.Data();
+    const int real = std::min(size, line.Length());
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i belowSpace = _mm_set1_epi8(0x1F);
+    const __m128i belowLower = _mm_set1_epi8('a' - 1);
+    const __m128i aboveLower = _mm_set1_epi8('z' + 1);
+    // The lanes of the sixteen bytes at p outside the alphabet, as bits.
+    auto stopsAt = [&](const uint8_t* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // As signed bytes, 0x20 to 0x7F are exactly those above 0x1F.
+        __m128i valid = _mm_cmpgt_epi8(v, belowSpace);
+        if (upperCaseOnly) {
+            const __m128i lower =
+                _mm_and_si128(_mm_cmpgt_epi8(v, belowLower), _mm_cmplt_epi8(v, aboveLower));
+            valid = _mm_andnot_si128(lower, valid);
+        }
+        return ~static_cast<unsigned>(_mm_movemask_epi8(valid)) & 0xFFFFu;
+    };
+    for (; i + 16 <= real; i += 16) {
+        const unsigned stops = stopsAt(bytes + i);
+        if (stops != 0) return IsLineEnd(bytes[i + __builtin_ctz(stops)]);
+    }
+    if (i < real && real >= 16) {
+        // The rest as the last sixteen bytes: the lanes seen again are all
+        // in the alphabet, so the first stop is a new byte.
+        const uint8_t* last = bytes + real - 16;
+        const unsigned stops = stopsAt(last);
+        if (stops != 0) return IsLineEnd(last[__builtin_ctz(stops)]);
+        i = real;
+    }
+#endif
+    for (; i < real; ++i) {
+        const uint8_t b = bytes[i];
+        if (IsLineEnd(b)) return true;
+        if (kUUDecode[b] == kInvalidCode) return false;
+        if (upperCaseOnly && kCaseTable[b] != b) return false;
+    }
+    // Past the real line the bytes read as zero, outside the alphabet.
+    return real >= size;
+}
+
 bool UULineTest(const CPaddedLine& line, int length, bool strict) {
     const int size = WithoutLineEnds(line, length);
     if (size <= 0) return false;
@@ -73,7 +127,7 @@ bool UULineTest(const CPaddedLine& line, int length, bool strict) {
     const int announced = value * 4 / 3;
     if (size <= announced) return false;
     if (strict && size > announced + 4) return false;
-    return AllInAlphabet(line, size, kUUDecode, strict);
+    return AllInUUAlphabet(line, size, strict);
 }
 
 bool XXLineTest(const CPaddedLine& line, int length) {

@@ -237,15 +237,6 @@ const char* CScanner::PeekNext(int capacity, int* length) {
     return m_szPeek + skip;
 }
 
-bool CScanner::StartsWith(const char* word) const {
-    return std::strncmp(m_szRaw, word, std::strlen(word)) == 0;
-}
-
-bool CScanner::StartsWithNoCase(const char* word) const {
-    const size_t n = std::strlen(word);
-    return static_cast<size_t>(m_nLength) >= n && strncasecmp(m_szRaw, word, n) == 0;
-}
-
 bool CScanner::LineContains(const char* word) const {
     return std::strstr(m_szRaw, word) != nullptr;
 }

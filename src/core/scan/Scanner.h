@@ -9,6 +9,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/MimeInfo.h"
 #include "core/io/BufFile.h"
+#include "core/scan/HeaderCase.h"
 #include "core/scan/ScanOptions.h"
 
 class IHost;
@@ -92,8 +93,23 @@ class CScanner {
     bool JoinWithNextLine(const char* value, std::string& joined);
 
     // ---- helpers
-    bool StartsWith(const char* word) const;
-    bool StartsWithNoCase(const char* word) const;
+    // Whether the line begins with the literal word (exactly, or ignoring
+    // case). Inline over the literal's known length: they run several times
+    // on every line, and most lines differ in the first byte.
+    template <size_t N>
+    bool StartsWith(const char (&word)[N]) const {
+        // The line's terminating zero differs from every byte of the word.
+        for (size_t i = 0; i + 1 < N; ++i)
+            if (m_szRaw[i] != word[i]) return false;
+        return true;
+    }
+    template <size_t N>
+    bool StartsWithNoCase(const char (&word)[N]) const {
+        if (static_cast<size_t>(m_nLength) < N - 1) return false;
+        for (size_t i = 0; i + 1 < N; ++i)
+            if (!header_case::EqualNoCase(m_szRaw[i], word[i])) return false;
+        return true;
+    }
     bool LineContains(const char* word) const;
     bool IsBlankLine() const;
     char LastNonSpaceByte() const;

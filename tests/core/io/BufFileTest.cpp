@@ -173,6 +173,39 @@ TEST(BufFileTest, ByteCountersSplitTextFromBinary) {
     EXPECT_EQ(g.TextBytes(), run.size() - binary);
 }
 
+// The line reader counts while it searches for the line end: lines of
+// every length up to past four blocks of sixteen, binary bytes right before
+// and after the end, and a line far longer than 255 blocks of sixteen (where
+// the per-lane counters are summed), read with the exact lines coming back.
+TEST(BufFileTest, LineReaderCountsBinaryBytesAroundLineEnds) {
+    TempDir dir;
+    std::string content;
+    std::vector<std::string> lines;
+    for (int length = 0; length < 70; ++length) {
+        std::string line;
+        for (int i = 0; i < length; ++i)
+            line += static_cast<char>((i * 37 + length) % 3 == 0 ? 0x80 + i : 'A' + i % 26);
+        line += length % 2 ? "\n" : "\r\n";
+        lines.push_back(line);
+        // A binary byte right after the line end.
+        lines.push_back(std::string("\x05\xff") + "tail\n");
+    }
+    lines.push_back(std::string(5000, '\xfe') + "\n");
+    for (const std::string& line : lines) content += line;
+    CBufFile f;
+    ASSERT_TRUE(f.Open(dir.Write("lines.bin", content), kReadFlags));
+    std::vector<char> buf(8192 + 2);
+    for (const std::string& line : lines) {
+        int n = 0;
+        ASSERT_NE(f.ReadLine(buf.data(), 8192, &n), nullptr);
+        ASSERT_EQ(std::string(buf.data(), static_cast<size_t>(n)), line);
+    }
+    uint32_t binary = 0;
+    for (unsigned char c : content) binary += CBufFile::IsBinaryByte(c);
+    EXPECT_EQ(f.BinaryBytes(), binary);
+    EXPECT_EQ(f.TextBytes(), content.size() - binary);
+}
+
 TEST(BufFileTest, WritesThroughTheBufferAndFillsRanges) {
     TempDir dir;
     auto path = (dir.Path() / "out.bin").string();

@@ -36,6 +36,12 @@ const HeaderRow kHeaderRows[] = {
     {"Mime-Version: 1.0\n", true, true},
     {"Status: RO\n", true, true},
     {"Status:RO\n", true, true},  // no blank at all: the table decides
+    // A keyword begins these lines, but their first blank is not the space
+    // after a colon: no header.
+    {"Status:RO and more\n", false, false},
+    {"Status:\tRO\n", false, false},
+    {"Content-Type x: y\n", false, false},
+    {"X-Long Name: value\n", false, false},
     {"Xref: news.example.org alt.test:123\n", true, true},
     {"Xdisclaimer: none\n", true, true},
     {"User-Agent: tester/1.0\n", true, true},

@@ -124,6 +124,33 @@ TEST(LineRecognisersTest, UULine) {
     }
 }
 
+// One byte of a full line replaced, at every place: the alphabet test goes
+// sixteen bytes at a time and then byte by byte, and the first byte outside
+// the alphabet decides wherever it falls.
+TEST(LineRecognisersTest, UULineJudgesTheFirstOddByteAtEveryPlace) {
+    struct Replacement {
+        char byte;
+        bool loose;
+        bool strict;
+    };
+    const Replacement replacements[] = {
+        {' ', true, true},      {'`', true, true},      {'{', true, true},
+        {'\x7F', true, true},   {'a', true, false},     {'z', true, false},
+        {'\x80', false, false}, {'\xFF', false, false}, {'\x1F', false, false},
+        {'\0', false, false},   {'\n', true, true},     {'\r', true, true},
+    };
+    for (size_t at = 1; at < kFullUU.size(); ++at) {
+        for (const Replacement& r : replacements) {
+            string line = kFullUU + "\n";
+            line[at] = r.byte;
+            // A line end in the last place leaves the line one short.
+            const bool oneShort = (r.byte == '\n' || r.byte == '\r') && at + 1 == kFullUU.size();
+            EXPECT_EQ(UU(line, false), r.loose && !oneShort) << int(r.byte) << " at " << at;
+            EXPECT_EQ(UU(line, true), r.strict && !oneShort) << int(r.byte) << " at " << at;
+        }
+    }
+}
+
 TEST(LineRecognisersTest, UULineReadsOnlyTheGivenLength) {
     const string line = kFullUU + "\n";
     EXPECT_FALSE(IsUULine(line.data(), 10, false));  // 10 bytes cannot hold 45 announced
