@@ -70,6 +70,11 @@ struct ExpectedRecord {
 // In scan order per fixture.
 const ExpectedRecord kRecords[] = {
     {"xx-article.txt", 6, 130, 97, 5672, ENC_XX, "payload.bin", "payload.bin", 1, 1, 1, 1, {}},
+    // Two articles: the begin line in the first, the end line in the second.
+    // The first part ends before the next article's header lines; the
+    // second starts at its first data line and has no start marker.
+    {"xx-two-parts.txt", 11, 178, 212, 12599, ENC_XX, "split.bin", "split.bin", 1, 2, 1, 0, {}},
+    {"xx-two-parts.txt", 223, 12777, 291, 16917, ENC_XX, "", "split.bin", 2, 2, 0, 1, {}},
     {"base64-mime.txt",
      12,
      390,
@@ -95,6 +100,21 @@ const ExpectedRecord kRecords[] = {
      "payload.bin",
      1,
      -1,
+     1,
+     1,
+     {}},
+    // Under a subject with a counter, the subject line opens the record and
+    // stays its start.
+    {"binhex-counter.txt",
+     3,
+     64,
+     92,
+     5679,
+     ENC_BINHEX,
+     "payload.bin",
+     "payload.bin",
+     1,
+     1,
      1,
      1,
      {}},
