@@ -186,6 +186,21 @@ const ExpectedRecord kRecords[] = {
      2,
      1,
      {5000, -1, -1, 5000, 128, 0x48096ba8}},
+    // Data lines of 700 bytes are read in pieces that share one line number
+    // (values printed by make-long-lines.js).
+    {"yenc-long-lines.txt",
+     3,
+     27,
+     13,
+     6215,
+     ENC_YENC,
+     "long.bin",
+     "long.bin",
+     1,
+     1,
+     2,
+     1,
+     {6000, -1, -1, 6000, 700, 0x7041b4a7, -1}},
     // The articles' subjects carry the counters too; the records start at
     // the "=ybegin" lines all the same.
     {"../yenc/yenc-multi.txt",
@@ -278,6 +293,48 @@ TEST(ScannerEncodedSectionsTest, RecordsOfRealEncodersAreExact) {
                 EXPECT_EQ(p.m_nLineLength, e.declared.nLineLength);
                 EXPECT_EQ(p.m_nCrc32, e.declared.nCrc32);
                 EXPECT_EQ(p.m_nYencPart, e.declared.nYencPart);
+            }
+        }
+    }
+}
+
+// A file scanned in two runs, the second resuming where the first stopped
+// (as the monitor does for a growing file), gives the records of one run
+// when the stop falls between two parts.
+TEST(ScannerEncodedSectionsTest, ResumedScanGivesTheSameRecords) {
+    for (const char* fixture : {"yenc-no-total.txt", "../yenc/yenc-multi.txt"}) {
+        SCOPED_TRACE(fixture);
+        const std::string path = kFixtures + fixture;
+        CollectingSink whole;
+        CHeadlessHost host;
+        CScanOptions options;
+        ScanInputFile(path, whole, &host, options);
+        ASSERT_EQ(whole.parts.size(), 3u);
+
+        for (size_t split = 1; split < whole.parts.size(); ++split) {
+            const CFInfo& before = *whole.parts[split - 1];
+            CScanRange first;
+            first.llStopOffset = before.m_llEndPos;
+            CollectingSink sink;
+            ScanInputFile(path, sink, &host, options, &first);
+            EXPECT_EQ(first.llResumeOffset, before.m_llEndPos);
+            EXPECT_EQ(first.nResumeLine, before.m_nEndLine);
+            CScanRange second;
+            second.llResumeOffset = first.llResumeOffset;
+            second.nResumeLine = first.nResumeLine + 1;
+            ScanInputFile(path, sink, &host, options, &second);
+            ASSERT_EQ(sink.parts.size(), whole.parts.size()) << "split after part " << split;
+            for (size_t i = 0; i < sink.parts.size(); ++i) {
+                const CFInfo& a = *whole.parts[i];
+                const CFInfo& b = *sink.parts[i];
+                EXPECT_EQ(b.m_nStartLine, a.m_nStartLine) << i;
+                EXPECT_EQ(b.m_llStartPos, a.m_llStartPos) << i;
+                EXPECT_EQ(b.m_nEndLine, a.m_nEndLine) << i;
+                EXPECT_EQ(b.m_llEndPos, a.m_llEndPos) << i;
+                EXPECT_EQ(b.m_nPart, a.m_nPart) << i;
+                EXPECT_EQ(b.m_nTotal, a.m_nTotal) << i;
+                EXPECT_EQ(b.m_nCrc32, a.m_nCrc32) << i;
+                EXPECT_EQ(b.m_strFileName, a.m_strFileName) << i;
             }
         }
     }
