@@ -1,6 +1,7 @@
 // The file type that a scan finds for real files of common types, carried as
-// UU, as Base64 without MIME headers and as yEnc under names without an
-// extension: only the decoded first bytes of the first data line tell it.
+// UU, as Base64 without MIME headers, as yEnc and as a MIME attachment under
+// names without an extension: the decoded first bytes of the first data line
+// tell it (in the MIME message they win over its Content-Type).
 // The inputs and files are made by make-real.sh in fixtures/filetypes.
 
 #include <gtest/gtest.h>
@@ -66,16 +67,19 @@ TEST(ScannerFileTypeTest, RealFilesAreTypedFromTheirFirstDataLine) {
         CollectingSink sink;
         CHeadlessHost host;
         CScanOptions options;
-        ASSERT_EQ(ScanInputFile(path, sink, &host, options), 3);
-        const int encodings[] = {ENC_UU, ENC_BASE64, ENC_YENC};
-        for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(ScanInputFile(path, sink, &host, options), 4);
+        const int encodings[] = {ENC_UU, ENC_BASE64, ENC_YENC, ENC_BASE64};
+        for (size_t i = 0; i < 4; ++i) {
             const CFInfo& p = *sink.parts[i];
-            SCOPED_TRACE(std::string(EncodingShortName(encodings[i])));
+            const bool mime = i == 3;
+            SCOPED_TRACE(std::string(EncodingShortName(encodings[i])) + (mime ? " in MIME" : ""));
             EXPECT_EQ(p.m_nEncoding, encodings[i]);
-            EXPECT_EQ(p.m_nDataType, f.nType);
+            // mpack says "application/octet-stream" for what it does not
+            // know; that type stays when the data proves none.
+            EXPECT_EQ(p.m_nDataType, mime && f.nType == TYPE_UNKNOWN ? TYPE_OCT : f.nType);
             // Base64 without headers carries no name at all.
-            EXPECT_EQ(p.m_strFileName, encodings[i] == ENC_BASE64 ? "" : f.bare);
-            if (encodings[i] != ENC_BASE64 && f.nType != TYPE_UNKNOWN) {
+            EXPECT_EQ(p.m_strFileName, i == 1 ? "" : f.bare);
+            if (i != 1 && f.nType != TYPE_UNKNOWN) {
                 EXPECT_EQ(AddExtension(p.m_strFileName, p.m_nDataType), f.fitted);
             }
         }
