@@ -340,4 +340,99 @@ TEST(ScannerEncodedSectionsTest, ResumedScanGivesTheSameRecords) {
     }
 }
 
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 40);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The same inputs with CR LF line ends give the same records; only the
+// offsets, which count the CRs, move.
+TEST(ScannerEncodedSectionsTest, CrLfTwinsGiveTheSameRecordsAtTheirOwnOffsets) {
+    std::map<std::string, std::vector<const ExpectedRecord*>> byFixture;
+    for (const auto& e : kRecords)
+        if (std::string(e.fixture).rfind("../yenc/", 0) != 0)  // written with CR LF already
+            byFixture[e.fixture].push_back(&e);
+    TempDir dir;
+    for (const auto& [fixture, expected] : byFixture) {
+        SCOPED_TRACE(fixture);
+        const std::string text = WithCrLf(ReadWholeFile(kFixtures + fixture));
+        const std::string path = dir.Write("crlf.txt", text);
+        const auto lines = LineOffsets(text);
+        CollectingSink sink;
+        CHeadlessHost host;
+        CScanOptions options;
+        ScanInputFile(path, sink, &host, options);
+        ASSERT_EQ(sink.parts.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const ExpectedRecord& e = *expected[i];
+            const CFInfo& p = *sink.parts[i];
+            SCOPED_TRACE("record " + std::to_string(i + 1));
+            EXPECT_EQ(p.m_nStartLine, e.nStartLine);
+            EXPECT_EQ(p.m_llStartPos, lines[static_cast<size_t>(e.nStartLine)]);
+            EXPECT_EQ(p.m_nEndLine, e.nEndLine);
+            EXPECT_EQ(p.m_llEndPos, lines[static_cast<size_t>(e.nEndLine + 1)]);
+            EXPECT_EQ(p.m_nEncoding, e.nEncoding);
+            EXPECT_EQ(p.m_strFileName, e.name);
+            EXPECT_EQ(p.m_nPart, e.nPart);
+            EXPECT_EQ(p.m_nTotal, e.nTotal);
+            EXPECT_EQ(p.m_nStarts, e.nStarts);
+            EXPECT_EQ(p.m_nEnds, e.nEnds);
+        }
+    }
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "> ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\n' && i + 1 < text.size()) out += "> ";
+    }
+    return out;
+}
+
+// The same inputs quoted by a reply ("> " before every line) are found with
+// indentation detection on, with the same lines and a prefix of 2. Two
+// kinds are left out: a quoted BinHex data line walks its ":" into the
+// prefix ("> :" is three bytes against the two of the lines around it), so
+// that line keeps its quote and the name is not read from it; and a line
+// longer than one read comes in pieces, of which only the first carries the
+// prefix, so the prefix never runs five lines.
+TEST(ScannerEncodedSectionsTest, QuotedTwinsGiveTheSameRecordsWithTheirPrefix) {
+    std::map<std::string, std::vector<const ExpectedRecord*>> byFixture;
+    for (const auto& e : kRecords)
+        if (e.nEncoding != ENC_BINHEX && std::string(e.fixture) != "yenc-long-lines.txt")
+            byFixture[e.fixture].push_back(&e);
+    TempDir dir;
+    for (const auto& [fixture, expected] : byFixture) {
+        SCOPED_TRACE(fixture);
+        const std::string text = Quoted(ReadWholeFile(kFixtures + fixture));
+        const std::string path = dir.Write("quoted.txt", text);
+        const auto lines = LineOffsets(text);
+        CollectingSink sink;
+        CHeadlessHost host;
+        CScanOptions options;
+        options.bAutoIndentDetect = true;
+        ScanInputFile(path, sink, &host, options);
+        ASSERT_EQ(sink.parts.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const ExpectedRecord& e = *expected[i];
+            const CFInfo& p = *sink.parts[i];
+            SCOPED_TRACE("record " + std::to_string(i + 1));
+            EXPECT_EQ(p.m_nIndent, 2);
+            EXPECT_EQ(p.m_nStartLine, e.nStartLine);
+            EXPECT_EQ(p.m_llStartPos, lines[static_cast<size_t>(e.nStartLine)]);
+            EXPECT_EQ(p.m_nEndLine, e.nEndLine);
+            EXPECT_EQ(p.m_nEncoding, e.nEncoding);
+            EXPECT_EQ(p.m_strFileName, e.name);
+            EXPECT_EQ(p.m_nPart, e.nPart);
+            EXPECT_EQ(p.m_nTotal, e.nTotal);
+        }
+    }
+}
+
 }  // namespace
