@@ -1,6 +1,6 @@
 // Random files of random lengths, encoded whole by encoders written here
-// (line by line, as uuencode, xxencode and MIME writers lay them out) and
-// decoded back line by line: every byte must come back, every line clean.
+// (line by line, as uuencode, xxencode, MIME and BNews writers lay them out)
+// and decoded back line by line: every byte must come back, every line clean.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/decode/BNewsDecoder.h"
 #include "core/decode/Base64Decoder.h"
 #include "core/decode/DecodeTestSupport.h"
 #include "core/decode/LineResults.h"
@@ -101,6 +102,31 @@ std::vector<std::string> EncodeBase64Lines(const std::string& bytes, size_t widt
     return lines;
 }
 
+// BNews: every 40 bytes (the last block zero-filled) read as one
+// little-endian number, written as 41 base-224 digits from the least
+// significant up, each plus 32; six groups (246 characters) to a line.
+std::vector<std::string> EncodeBNewsLines(const std::string& bytes) {
+    std::string text;
+    for (size_t at = 0; at < bytes.size(); at += 40) {
+        uint8_t block[40] = {};
+        for (size_t k = 0; k < 40 && at + k < bytes.size(); ++k)
+            block[k] = static_cast<uint8_t>(bytes[at + k]);
+        for (int digit = 0; digit < 41; ++digit) {
+            // Divide the little-endian number by 224, most significant byte first.
+            unsigned remainder = 0;
+            for (int k = 39; k >= 0; --k) {
+                const unsigned value = (remainder << 8) | block[k];
+                block[k] = static_cast<uint8_t>(value / 224);
+                remainder = value % 224;
+            }
+            text += static_cast<char>(32 + remainder);
+        }
+    }
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size(); at += 246) lines.push_back(text.substr(at, 246) + "\n");
+    return lines;
+}
+
 TEST(SixBitRoundTripTest, UULinesDecodeToTheOriginalBytes) {
     std::mt19937 rng(20261215);
     for (int round = 0; round < kRounds; ++round) {
@@ -156,6 +182,30 @@ TEST(SixBitRoundTripTest, Base64LinesDecodeToTheOriginalBytes) {
         const std::string decoded = out.Take();
         ASSERT_EQ(decoded.size(), original.size()) << "round " << round << " width " << width;
         ASSERT_EQ(Hex(decoded), Hex(original)) << "round " << round << " width " << width;
+    }
+}
+
+TEST(SixBitRoundTripTest, BNewsLinesDecodeToTheOriginalBytes) {
+    std::mt19937 rng(41);
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string original = RandomFile(rng);
+        const auto lines = EncodeBNewsLines(original);
+        BNewsState state;
+        ResetBNewsState(state);
+        state.m_nExpected = static_cast<int32_t>(original.size());
+        CCapturedOutput out;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::vector<char> line(lines[i].begin(), lines[i].end());
+            line.push_back('\0');
+            // Only the last line may be shorter than six groups.
+            const int expected = lines[i].size() == 247 ? 0 : LINE_SHORT;
+            ASSERT_EQ(DecodeBNewsLine(line.data(), out.File(), state, false), expected)
+                << "round " << round << " line " << i;
+        }
+        EXPECT_EQ(state.m_nExpected, 0);
+        const std::string decoded = out.Take();
+        ASSERT_EQ(decoded.size(), original.size()) << "round " << round;
+        ASSERT_EQ(Hex(decoded), Hex(original)) << "round " << round;
     }
 }
 
