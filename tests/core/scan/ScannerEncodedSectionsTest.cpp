@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "core/HeadlessHost.h"
+#include "core/catalogue/Catalogue.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/PartSink.h"
+#include "core/catalogue/SortInfo.h"
 #include "core/scan/Scanner.h"
 #include "support/TempDir.h"
 
@@ -452,6 +454,39 @@ TEST(ScannerEncodedSectionsTest, QuotedTwinsGiveTheSameRecordsWithTheirPrefix) {
             EXPECT_EQ(p.m_nPart, e.nPart);
             EXPECT_EQ(p.m_nTotal, e.nTotal);
         }
+    }
+}
+
+// The parts of a posting, filed into the catalogue, make one output file in
+// part order, with all its parts found: the numbers and totals the scanner
+// read from yEnc sizes and subject counters agree.
+TEST(ScannerEncodedSectionsTest, PartsOfOnePostingMakeOneCompleteOutput) {
+    const struct {
+        const char* fixture;
+        const char* name;
+        int nParts;
+    } postings[] = {
+        {"yenc-no-total.txt", "sized.bin", 3},
+        {"../yenc/yenc-multi.txt", "multi.bin", 3},
+        {"xx-two-parts.txt", "split.bin", 2},
+    };
+    for (const auto& posting : postings) {
+        SCOPED_TRACE(posting.fixture);
+        CHeadlessHost host;
+        MyCObArray catalogue(&host);
+        CScanOptions options;
+        const std::string path = kFixtures + posting.fixture;
+        catalogue.AddInputFile(path);
+        ASSERT_EQ(ScanInputFile(path, catalogue, &host, options), posting.nParts);
+        catalogue.FinalPass();
+        ASSERT_EQ(catalogue.GetSize(), 1);
+        const CSortInfo& node = *catalogue.GetAt(0);
+        ASSERT_EQ(node.GetSize(), posting.nParts);
+        for (int i = 0; i < posting.nParts; ++i) EXPECT_EQ(node.GetAt(i)->m_nPart, i + 1);
+        EXPECT_EQ(node.m_nExpected, posting.nParts);
+        EXPECT_EQ(node.m_nFound, posting.nParts);
+        EXPECT_EQ(node.m_nStatus, STATUS_COMPLETE);
+        EXPECT_EQ(node.Names(), std::vector<std::string>{posting.name});
     }
 }
 
