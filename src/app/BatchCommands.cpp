@@ -58,9 +58,13 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
             // An output with parts missing is written as far as it goes, and
             // the log names what is missing.
             const bool incomplete = node->m_nStatus == 1 || node->m_nStatus == 4;
-            if (incomplete && written != EXTRACT_SKIPPED)
-                AppendLog(&host, "\t" + std::string(LoadString(134)) +
-                                     node->MissingParts(node->NamedPartAt(k)) + "\r\n");
+            if (incomplete && written != EXTRACT_SKIPPED) {
+                std::string line(1, '\t');
+                line += LoadString(134);
+                line += node->MissingParts(node->NamedPartAt(k));
+                line += "\r\n";
+                AppendLog(&host, line);
+            }
             if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0 && !incomplete &&
                 !fileError)
                 ++result.nWritten;
