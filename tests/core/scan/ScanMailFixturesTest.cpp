@@ -12,20 +12,12 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/PartSink.h"
 #include "core/scan/Scanner.h"
+#include "support/CollectingSink.h"
 #include "support/TempDir.h"
 
 namespace {
 
 const std::string kMail = QDX_FIXTURES_DIR "/mail/";
-
-class CollectingSink : public IPartSink {
-  public:
-    bool AddPart(CFInfo* part) override {
-        parts.emplace_back(part);
-        return true;
-    }
-    std::vector<std::unique_ptr<CFInfo>> parts;
-};
 
 // The number of the line that starts with text, from line 1.
 int LineStarting(const std::string& file, const std::string& text) {

@@ -19,28 +19,12 @@
 #include "core/catalogue/PartSink.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/scan/Scanner.h"
+#include "support/CollectingSink.h"
 #include "support/TempDir.h"
 
 namespace {
 
 const std::string kFixtures = QDX_FIXTURES_DIR "/scan/";
-
-class CollectingSink : public IPartSink {
-  public:
-    bool AddPart(CFInfo* part) override {
-        parts.emplace_back(part);
-        return true;
-    }
-    std::vector<std::unique_ptr<CFInfo>> parts;
-};
-
-// Byte offset at which each line (1-based) starts, counting every byte.
-std::vector<int64_t> LineOffsets(const std::string& text) {
-    std::vector<int64_t> offsets{0, 0};
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') offsets.push_back(static_cast<int64_t>(i + 1));
-    return offsets;
-}
 
 // What the section declares; -1 where it declares nothing.
 struct Declared {

@@ -16,20 +16,12 @@
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/scan/Scanner.h"
+#include "support/CollectingSink.h"
 #include "support/TempDir.h"
 
 namespace {
 
 const std::string kFixtures = QDX_FIXTURES_DIR "/filetypes/";
-
-class CollectingSink : public IPartSink {
-  public:
-    bool AddPart(CFInfo* part) override {
-        parts.emplace_back(part);
-        return true;
-    }
-    std::vector<std::unique_ptr<CFInfo>> parts;
-};
 
 struct RealFile {
     const char* file;    // the file; its articles are file + ".articles"

@@ -15,18 +15,10 @@
 #include "core/catalogue/PartSink.h"
 #include "core/decode/DecodeTestSupport.h"
 #include "core/scan/Scanner.h"
+#include "support/CollectingSink.h"
 #include "support/TempDir.h"
 
 namespace {
-
-class CollectingSink : public IPartSink {
-  public:
-    bool AddPart(CFInfo* part) override {
-        parts.emplace_back(part);
-        return true;
-    }
-    std::vector<std::unique_ptr<CFInfo>> parts;
-};
 
 // n full UU lines ("M" and 60 characters) of distinct data, then a closing
 // "`" line when closed.

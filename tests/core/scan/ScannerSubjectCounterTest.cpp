@@ -13,18 +13,10 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/PartSink.h"
 #include "core/scan/Scanner.h"
+#include "support/CollectingSink.h"
 #include "support/TempDir.h"
 
 namespace {
-
-class CollectingSink : public IPartSink {
-  public:
-    bool AddPart(CFInfo* part) override {
-        parts.emplace_back(part);
-        return true;
-    }
-    std::vector<std::unique_ptr<CFInfo>> parts;
-};
 
 // The last part of a UU posting in three articles, closed by its end line.
 const std::string kNumberedPosting =

@@ -10,29 +10,12 @@
 #include "core/HeadlessHost.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
+#include "support/CollectingSink.h"
 #include "support/TempDir.h"
 
 namespace {
 
 const std::string kFixtures = QDX_FIXTURES_DIR "/scan/";
-
-// Keeps every record it is given.
-class CollectingSink : public IPartSink {
-  public:
-    bool AddPart(CFInfo* part) override {
-        parts.emplace_back(part);
-        return true;
-    }
-    std::vector<std::unique_ptr<CFInfo>> parts;
-};
-
-// Byte offset at which each line (1-based) starts, counting every byte.
-std::vector<int64_t> LineOffsets(const std::string& text) {
-    std::vector<int64_t> offsets{0, 0};
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') offsets.push_back(static_cast<int64_t>(i + 1));
-    return offsets;
-}
 
 struct ScanResult {
     int count = 0;
