@@ -10,70 +10,170 @@
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
 
-CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
-                             const std::string& destination, bool overwrite) {
-    CExtractAllResult result;
-    const bool wasBatch = host.IsBatch();
-    host.SetBatch(true);
-    host.SetBusy(true);
-    int decision = overwrite ? OVERWRITE_ALL : OVERWRITE_NONE;
-    // Nobody is asked, and the answer that keeps data is given: with
-    // overwrite, a strict yEnc file of its full size (the output of an
-    // earlier run with parts missing, zeros in their place) takes the parts
-    // of this run at their offsets. Replacing it would throw away the parts
-    // the earlier run found and this one may lack.
-    bool merge = overwrite;
-    for (int n = 0; n < catalogue.GetSize() && !host.IsAborted(); ++n) {
-        CSortInfo* node = catalogue.GetAt(n);
+namespace {
+
+// One batch extraction command: its shared answers, its counts, and the
+// outputs it wrote while parts of them were missing.
+class CBatchExtraction {
+  public:
+    CBatchExtraction(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
+                     const std::string& destination, bool overwrite)
+        : m_catalogue(catalogue),
+          m_extractor(extractor),
+          m_host(host),
+          m_destination(destination),
+          m_nDecision(overwrite ? OVERWRITE_ALL : OVERWRITE_NONE),
+          // Nobody is asked, and the answer that keeps data is given: with
+          // overwrite, a strict yEnc file of its full size (the output of
+          // an earlier run with parts missing, zeros in their place) takes
+          // the parts of this run at their offsets. Replacing it would throw
+          // away the parts the earlier run found and this one may lack.
+          m_bMerge(overwrite) {}
+
+    CExtractAllResult Run() {
+        // Outputs are taken in catalogue order; recursive decoding may add
+        // nodes at the end (reached by the same walk) or bring the missing
+        // parts of an output already written (retried after the walk).
+        int next = 0;
+        do {
+            for (; next < m_catalogue.GetSize() && !m_host.IsAborted(); ++next)
+                ExtractNode(m_catalogue.GetAt(next));
+        } while (RetryCompletedOutputs());
+        return m_result;
+    }
+
+  private:
+    enum class EOutcome { Written, Skipped, Failed, Incomplete };
+
+    struct CIncompleteOutput {
+        CSortInfo* pNode;
+        std::string strName;
+    };
+
+    void ExtractNode(CSortInfo* node) {
         if (node->NameCount() == 0 && !node->IsEmpty()) {
-            // Parts whose start never came have no output to write. The
-            // window shows them greyed; a batch run says so and fails, so
-            // that the parts found are not lost without a word.
-            const CFInfo* first = node->GetAt(0);
-            const std::string& subject =
-                first->m_strSubject.empty() ? first->m_strFullSubject : first->m_strSubject;
-            AppendLog(&host, subject + ": " + std::string(LoadString(121)) + "\r\n\t" +
-                                 std::string(LoadString(134)) + node->MissingParts(first) + "\r\n");
-            ++result.nFailed;
-            continue;
+            ReportPartsWithoutStart(node);
+            ++m_result.nFailed;
+            return;
         }
         for (int k = 0; k < node->NameCount(); ++k) {
             // Between outputs the window would process its messages: an
             // abort asked for meanwhile stops the command here.
-            host.PumpMessages();
-            if (host.IsAborted()) break;
-            if (destination == "*" && !node->NamedPartAt(k)) break;
-            ExtractRequest request;
-            request.nRow = k;
-            request.strDestination = destination;
-            request.pOverwriteDecision = &decision;
-            request.pMerge = &merge;
-            request.pNode = node;
-            const int fileErrorsBefore = host.FileErrorCount();
-            const int written = extractor.ExtractOutputFile(request);
-            // A file error (the output could not be created, written or its
-            // input read) fails the output even where the driver reports it
-            // as skipped.
-            const bool fileError = host.FileErrorCount() != fileErrorsBefore;
-            // An output with parts missing is written as far as it goes, and
-            // the log names what is missing.
-            const bool incomplete = node->m_nStatus == 1 || node->m_nStatus == 4;
-            if (incomplete && written != EXTRACT_SKIPPED) {
-                std::string line(1, '\t');
-                line += LoadString(134);
-                line += node->MissingParts(node->NamedPartAt(k));
-                line += "\r\n";
-                AppendLog(&host, line);
+            m_host.PumpMessages();
+            if (m_host.IsAborted()) break;
+            if (m_destination == "*" && !node->NamedPartAt(k)) break;
+            switch (ExtractOutput(node, k, m_nDecision, &m_bMerge)) {
+                case EOutcome::Written:
+                    ++m_result.nWritten;
+                    break;
+                case EOutcome::Skipped:
+                    ++m_result.nSkipped;
+                    break;
+                case EOutcome::Incomplete:
+                    m_incomplete.push_back({node, node->NameAt(k)});
+                    ++m_result.nFailed;
+                    break;
+                case EOutcome::Failed:
+                    ++m_result.nFailed;
+                    break;
             }
-            if (written == EXTRACT_WRITTEN && extractor.UnrepairedCount() == 0 && !incomplete &&
-                !fileError)
-                ++result.nWritten;
-            else if (written == EXTRACT_SKIPPED && !fileError)
-                ++result.nSkipped;
-            else
-                ++result.nFailed;
         }
     }
+
+    // Parts whose start never came have no output to write. The window
+    // shows them greyed; a batch run says so and fails, so that the parts
+    // found are not lost without a word.
+    void ReportPartsWithoutStart(const CSortInfo* node) {
+        const CFInfo* first = node->GetAt(0);
+        const std::string& subject =
+            first->m_strSubject.empty() ? first->m_strFullSubject : first->m_strSubject;
+        AppendLog(&m_host, subject + ": " + std::string(LoadString(121)) + "\r\n\t" +
+                               std::string(LoadString(134)) + node->MissingParts(first) + "\r\n");
+    }
+
+    EOutcome ExtractOutput(CSortInfo* node, int row, int& decision, bool* merge) {
+        ExtractRequest request;
+        request.nRow = row;
+        request.strDestination = m_destination;
+        request.pOverwriteDecision = &decision;
+        request.pMerge = merge;
+        request.pNode = node;
+        const int fileErrorsBefore = m_host.FileErrorCount();
+        const int written = m_extractor.ExtractOutputFile(request);
+        // A file error (the output could not be created, written or its
+        // input read) fails the output even where the driver reports it as
+        // skipped.
+        const bool fileError = m_host.FileErrorCount() != fileErrorsBefore;
+        // An output with parts missing is written as far as it goes, and
+        // the log names what is missing.
+        const bool incomplete = node->m_nStatus == 1 || node->m_nStatus == 4;
+        if (incomplete && written != EXTRACT_SKIPPED) {
+            std::string line(1, '\t');
+            line += LoadString(134);
+            line += node->MissingParts(node->NamedPartAt(row));
+            line += "\r\n";
+            AppendLog(&m_host, line);
+        }
+        if (fileError) return EOutcome::Failed;
+        if (written == EXTRACT_SKIPPED) return EOutcome::Skipped;
+        if (incomplete) return EOutcome::Incomplete;
+        if (written == EXTRACT_WRITTEN && m_extractor.UnrepairedCount() == 0)
+            return EOutcome::Written;
+        return EOutcome::Failed;
+    }
+
+    // An output written with parts missing whose node the Clipboard file
+    // has since completed (a part posted inside a forwarded mail) is written
+    // again over this run's incomplete file. True when one was.
+    bool RetryCompletedOutputs() {
+        bool retried = false;
+        for (size_t i = 0; i < m_incomplete.size() && !m_host.IsAborted();) {
+            CSortInfo* node = m_incomplete[i].pNode;
+            const int row = m_catalogue.ContainsNode(node) && node->m_nStatus == STATUS_COMPLETE
+                                ? RowOf(node, m_incomplete[i].strName)
+                                : -1;
+            if (row < 0) {
+                ++i;
+                continue;
+            }
+            m_incomplete.erase(m_incomplete.begin() + static_cast<std::ptrdiff_t>(i));
+            int replace = OVERWRITE_ALL;
+            bool merge = false;
+            const EOutcome outcome = ExtractOutput(node, row, replace, &merge);
+            if (outcome == EOutcome::Written) {
+                --m_result.nFailed;
+                ++m_result.nWritten;
+            }
+            retried = true;
+        }
+        return retried;
+    }
+
+    static int RowOf(const CSortInfo* node, const std::string& name) {
+        for (int k = 0; k < node->NameCount(); ++k)
+            if (node->NameAt(k) == name) return k;
+        return -1;
+    }
+
+    MyCObArray& m_catalogue;
+    CExtractor& m_extractor;
+    IHost& m_host;
+    const std::string& m_destination;
+    int m_nDecision;
+    bool m_bMerge;
+    CExtractAllResult m_result;
+    std::vector<CIncompleteOutput> m_incomplete;
+};
+
+}  // namespace
+
+CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
+                             const std::string& destination, bool overwrite) {
+    const bool wasBatch = host.IsBatch();
+    host.SetBatch(true);
+    host.SetBusy(true);
+    const CExtractAllResult result =
+        CBatchExtraction(catalogue, extractor, host, destination, overwrite).Run();
     host.SetBusy(false);
     host.SetBatch(wasBatch);
     return result;

@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         CDecodeCase{"UuThreePartsWithDuplicate",
                     {"uu-three-parts-duplicate.txt"},
                     {{"beta.bin", "beta.bin"}}},
+        // Written with its middle part missing, then again once the part
+        // came out of a forwarded mail's attachment.
+        CDecodeCase{"UuMiddlePartInsideAForwardedMail",
+                    {"uu-three-parts-middle-forwarded.txt"},
+                    {{"beta.bin", "beta.bin"}}},
         CDecodeCase{"XxSingle", {"xx-single.txt"}, {{"gamma.bin", "gamma.bin"}}},
         CDecodeCase{"XxSingleCrLf", {"xx-single-crlf.txt"}, {{"gamma.bin", "gamma.bin"}}},
         CDecodeCase{"Base64WithoutHeaders", {"base64-plain.txt"}, {{"*", "delta.bin"}}},
