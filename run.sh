@@ -9,6 +9,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQDX_BUILD_TESTS=OFF >/
 cmake --build build --target qdx32win
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   mkdir -p out
-  exec build/qdx32win --outdir="$PWD/out" --extract samples/*
+  exec build/qdx32win --outdir="$PWD/out" --extract samples/*.eml samples/*.txt
 fi
 exec build/qdx32win "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the bundled sample messages with real encoders: a mail with a MIME
 # Base64 attachment (mpack), a Usenet posting split into two UU parts
-# (sharutils uuencode), and a quoted-printable note (Python's email package).
+# (sharutils uuencode), an XX-encoded file (uudeview's uuenview -x) and a
+# quoted-printable note (Python's email package).
 set -euo pipefail
 cd "$(dirname "$0")"
 work=$(mktemp -d)
@@ -28,6 +29,13 @@ tail -n +26 "$work/picture.uue" > "$work/p2"
   printf '\nFrom: poster <poster@example.com>\nNewsgroups: alt.binaries.test\nSubject: picture.bin (2/2)\n\n'
   cat "$work/p2"
 } > uu-two-parts.txt
+
+head -c 1200 "$work/picture.bin" > "$work/thumbnail.bin"
+chmod 644 "$work/thumbnail.bin"
+{
+  printf 'From: poster <poster@example.com>\nNewsgroups: alt.binaries.test\nSubject: thumbnail.bin\n\n'
+  (cd "$work" && uuenview -x thumbnail.bin)
+} > xx-file.txt
 
 python3 - <<'PY' > quoted-printable.eml
 from email.message import EmailMessage
