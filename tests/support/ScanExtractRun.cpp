@@ -69,11 +69,16 @@ CScanExtractResult RunScanAndExtract(const std::string& input, const std::string
     CScanExtractResult result;
     catalogue.AddInputFile(input);
     result.nFiled = ScanInputFile(input, catalogue, &host, options.scan);
-    for (int n = 0; n < catalogue.GetSize(); ++n)
-        result.nOutputs += catalogue.GetAt(n)->NameCount();
     host.SetAbort(false);
     const CExtractAllResult extracted =
         ExtractAll(catalogue, extractor, host, destination, /*overwrite=*/true);
+    // Counted after the extraction, which may file more (the Clipboard file
+    // of a recursive decode): every output name, and every node of parts
+    // without their start, which the extraction reports as one failure.
+    for (int n = 0; n < catalogue.GetSize(); ++n) {
+        const CSortInfo* node = catalogue.GetAt(n);
+        result.nOutputs += node->NameCount() > 0 ? node->NameCount() : (node->IsEmpty() ? 0 : 1);
+    }
     result.nWritten = extracted.nWritten;
     result.nFailed = extracted.nFailed;
     // File errors are logged with the system's reason; a write past the

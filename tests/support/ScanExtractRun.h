@@ -13,7 +13,7 @@ inline constexpr int kScanExtractOptionSets = 4;
 
 struct CScanExtractResult {
     int nFiled = 0;           // records the scan filed (negative: out of memory)
-    int nOutputs = 0;         // output names in the catalogue
+    int nOutputs = 0;         // outputs: names, and nodes of parts without their start
     int nWritten = 0;         // outputs written without errors left
     int nFailed = 0;          // outputs that failed or kept errors
     bool bFileError = false;  // a file error reached the log (a write that failed)
