@@ -1,5 +1,7 @@
 #include "support/ScanExtractRun.h"
 
+#include <unistd.h>
+
 #include "app/BatchCommands.h"
 #include "core/HeadlessHost.h"
 #include "core/catalogue/Catalogue.h"
@@ -81,6 +83,9 @@ CScanExtractResult RunScanAndExtract(const std::string& input, const std::string
     }
     result.nWritten = extracted.nWritten;
     result.nFailed = extracted.nFailed;
+    // The Clipboard file of recursive decoding lives as long as the
+    // program, which removes it at its end; so does this run.
+    if (!host.ClipboardFile().empty()) ::unlink(host.ClipboardFile().c_str());
     // File errors are logged with the system's reason; a write past the
     // size limit is "File too large".
     result.bFileError = host.LogText().find("too large") != std::string::npos;
