@@ -56,7 +56,7 @@ void AddWindowRows(std::vector<CSettingRow>& rows) {
 void AddPreferenceRows(std::vector<CSettingRow>& rows) {
     const char* p = kPreferences;
     using S = CSettings;
-    rows.push_back(Flag(p, "EOLConversion", true, &S::m_bEOLConversion));
+    rows.push_back(Flag(p, "EOLConversion", false, &S::m_bEOLConversion));
     rows.push_back(Flag(p, "AutoIndentDetect", false, &S::m_bAutoIndentDetect));
     rows.push_back(Flag(p, "AutoDuplicateRemoval", false, &S::m_bAutoDuplicateRemoval));
     rows.push_back(Flag(p, "AutoMultipartDupeRemoval", true, &S::m_bAutoMultipartDupeRemoval));

@@ -38,7 +38,7 @@ class CSettings {
     int m_nCenter = 34;  // divider between the lists, percent of the width; 0 is half
 
     // Section "Preferences".
-    bool m_bEOLConversion = true;
+    bool m_bEOLConversion = false;  // text keeps the sender's LF line ends here
     bool m_bAutoIndentDetect = false;
     bool m_bAutoDuplicateRemoval = false;
     bool m_bAutoMultipartDupeRemoval = true;

@@ -85,6 +85,7 @@ constexpr CStringEntry kStrings[] = {
     {342, "Decoding binhex data..."},
     {344, "Trying next duplicate part to correct errors..."},
     {345, "Select Directory for Extracted Files"},
+    {346, "\tResource fork of %1 bytes left out: only the data fork is written.\r\n"},
     {400, "No error occurred"},
     {401, "An unspecified error occurred."},
     {402, "The file could not be located."},

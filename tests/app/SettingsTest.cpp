@@ -36,7 +36,7 @@ std::vector<Expected> ExpectedKeys() {
         {"Window", "Coordinates", S, "", kSaved},
         {"Window", "Minimized", F, "0", kSaved},
         {"Window", "Center", I, "34", kSaved},
-        {"Preferences", "EOLConversion", F, "1", kSaved},
+        {"Preferences", "EOLConversion", F, "0", kSaved},
         {"Preferences", "AutoIndentDetect", F, "0", kSaved},
         {"Preferences", "AutoDuplicateRemoval", F, "0", kSaved},
         {"Preferences", "AutoMultipartDupeRemoval", F, "1", kSaved},
@@ -280,14 +280,14 @@ TEST(SettingsTest, KeysWrittenByHandInOddCaseAreRead) {
     TempDir dir;
     std::string path = dir.Write("QDXWin.ini",
                                  "[WINDOW]\ncenter = 50\n"
-                                 "[preferences]\neolconversion=0\nSTRICTYENC=1\n"
+                                 "[preferences]\neolconversion=1\nSTRICTYENC=1\n"
                                  "WorkingDir = \"/tmp/work dir\"\n"
                                  "[recent dir list]\nDIR1=/data\n"
                                  "[detecttypes]\nmsapp=0\nJPG=0\n");
     CSettings settings;
     ASSERT_TRUE(settings.Load(path));
     EXPECT_EQ(settings.m_nCenter, 50);
-    EXPECT_FALSE(settings.m_bEOLConversion);
+    EXPECT_TRUE(settings.m_bEOLConversion);
     EXPECT_TRUE(settings.m_bStrictYenc);
     EXPECT_EQ(settings.m_strWorkingDir, "/tmp/work dir");
     EXPECT_EQ(settings.m_strDir[0], "/data");
@@ -299,7 +299,7 @@ TEST(SettingsTest, KeysWrittenByHandInOddCaseAreRead) {
     settings.m_bStrictYenc = false;
     ASSERT_TRUE(settings.Save(path));
     std::string text = ReadWholeFile(path);
-    EXPECT_NE(text.find("[preferences]\neolconversion=0\nSTRICTYENC=0\n"), std::string::npos)
+    EXPECT_NE(text.find("[preferences]\neolconversion=1\nSTRICTYENC=0\n"), std::string::npos)
         << text;
     EXPECT_EQ(text.find("[Preferences]"), std::string::npos) << text;
 }

@@ -58,10 +58,16 @@ TEST_P(BinHexBatchTest, ForkWrittenAndDamageReported) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, BinHexBatchTest,
     testing::Values(
-        // macutils' binhex: data fork only, both forks, the larger one written.
+        // macutils' binhex: data fork only, both forks; the data fork is
+        // written and a resource fork left out is logged.
         CBinHexCase{"binhex-data-only.hqx", 0, "", true},
-        CBinHexCase{"binhex-data-larger.hqx", 0, "", true},
-        CBinHexCase{"binhex-resource-larger.hqx", 0, "", true},
+        CBinHexCase{"binhex-data-larger.hqx", 0,
+                    "\tResource fork of 1200 bytes left out: only the data fork is written.\n",
+                    true},
+        CBinHexCase{"binhex-resource-larger.hqx", 0,
+                    "\tResource fork of 3000 bytes left out: only the data fork is written.\n",
+                    true},
+        CBinHexCase{"binhex-resource-only.hqx", 0, "", true},
         // macutils' binhex posted in three articles, each but the last
         // ending in a "---" line: the parts join into one stream.
         CBinHexCase{"binhex-three-parts.txt", 0,

@@ -206,13 +206,14 @@ int DecodeStream(CBinHexReader& in, const BinHexSink& sink, CBinHexHeader* heade
     CBinHexHeader& h = header ? *header : local;
     int r = ReadHeader(in, h);
     if (r != 1) return r;
-    const bool dataWritten = h.m_nResourceLength < h.m_nDataLength;
+    // A Linux file has one fork: the data fork is the user's file whenever
+    // there is one. Both forks are read, so that both CRCs are checked.
+    const bool dataWritten = h.m_nDataLength > 0;
     r = ReadFork(in, h.m_nDataLength, dataWritten ? &sink : nullptr);
     if (r != 1) return r;
-    if (dataWritten) return BINHEX_WROTE_DATA_FORK;
-    r = ReadFork(in, h.m_nResourceLength, &sink);
+    r = ReadFork(in, h.m_nResourceLength, dataWritten ? nullptr : &sink);
     if (r != 1) return r;
-    return BINHEX_WROTE_RESOURCE_FORK;
+    return dataWritten ? BINHEX_WROTE_DATA_FORK : BINHEX_WROTE_RESOURCE_FORK;
 }
 
 // Deletes the temporary file on every way out.

@@ -3,8 +3,8 @@
 // all parts of a file (between the opening and the closing ":") into a
 // temporary file; this decoder reads them as one stream through three layers
 // (six-bit groups, run-length expansion at 0x90, CRC-16), checks the header
-// and fork CRCs and writes one fork of the Macintosh file: the larger one,
-// the resource fork when both are of equal length.
+// and fork CRCs and writes one fork of the Macintosh file: the data fork
+// whenever it is not empty, else the resource fork.
 
 #include <cstddef>
 #include <cstdint>

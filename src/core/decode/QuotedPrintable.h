@@ -30,9 +30,9 @@ enum Utf7LineResult : int {
 
 // The settings that shape text extraction ("Preferences" section).
 struct CTextOptions {
-    bool m_bEnableQP = true;       // "EnableQP": quoted-printable parts are decoded
-    bool m_bMimeText = false;      // "MimeText": plain-text parts are extracted
-    bool m_bEOLConversion = true;  // "EOLConversion": decoded line ends become CR LF
+    bool m_bEnableQP = true;        // "EnableQP": quoted-printable parts are decoded
+    bool m_bMimeText = false;       // "MimeText": plain-text parts are extracted
+    bool m_bEOLConversion = false;  // "EOLConversion": decoded line ends become CR LF
 };
 
 // White space as text extraction knows it: space, tab, LF, VT, FF, CR.

@@ -44,7 +44,7 @@ struct CExtractOptions {
     bool bStrictYenc = false;          // "StrictYenc"
     bool bMimeText = false;            // "MimeText"
     bool bEnableQP = true;             // "EnableQP"
-    bool bEOLConversion = true;        // "EOLConversion"
+    bool bEOLConversion = false;       // "EOLConversion"
     bool bForce8 = false;              // "Force8"
     bool bStreamClose = false;         // "StreamClose"
     bool bYouChooseDuplicate = false;  // the Extract dialog's You Choose Duplicate Part

@@ -81,7 +81,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     m_llMostYencBytes = -1;
     m_xface.Reset();
     m_face.Reset();
-    m_bStop = m_bDataWritten = false;
+    m_bStop = m_bDataWritten = m_bFramed = false;
     m_strBoundary.clear();
     ClearHistory();
     m_bRaw = request.bRaw;
@@ -321,7 +321,8 @@ bool CExtractor::ReadPart() {
     m_llPos = part->m_llStartPos;
     m_nLineNo = part->m_nStartLine - 1;
     m_nIndent = part->m_nIndent;
-    m_bPreviousEnded = true;
+    // The part starts at a line start: its first line follows an ended one.
+    m_bEnded = true;
     m_bInputEnded = false;
     while (!m_bStop) {
         // A decoding error asked for the part's duplicate: it replaces the
@@ -392,6 +393,7 @@ bool CExtractor::SwitchToDuplicate() {
     m_llPos = dup->m_llStartPos;
     m_nLineNo = dup->m_nStartLine - 1;
     m_nIndent = dup->m_nIndent;
+    m_bEnded = true;
     m_nDecodeState = LOOKING;
     m_bInputEnded = false;
     return true;

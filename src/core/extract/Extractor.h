@@ -141,6 +141,9 @@ class CExtractor {
     int m_nPreviousLength = 0;
     bool m_bStop = false;
     bool m_bDataWritten = false;
+    // The UU or XX data of this output came after its begin line: a zero
+    // length line and "end" then close a whole file, even an empty one.
+    bool m_bFramed = false;
     int m_nErrorCount = 0;
     int m_nUnrepaired = 0;
 

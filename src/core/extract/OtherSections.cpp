@@ -206,10 +206,13 @@ void CExtractor::DecodeCollectedBinHex() {
     LogDataStart(113);
     m_host.SetStatusText(LoadString(342));
     m_host.SetProgress(0);
-    const int result = DecodeBinHexFile(m_strTempPath, m_pOutput.get());
+    CBinHexHeader header;
+    const int result = DecodeBinHexFile(m_strTempPath, m_pOutput.get(), &header);
     m_strTempPath.clear();
     if (result == BINHEX_WROTE_DATA_FORK || result == BINHEX_WROTE_RESOURCE_FORK) {
         m_bDataWritten = true;
+        if (result == BINHEX_WROTE_DATA_FORK && header.m_nResourceLength > 0)
+            LogMessage1(&m_host, 346, std::to_string(header.m_nResourceLength));
     } else {
         if (result == BINHEX_SHORT && !m_host.IsBatch()) m_host.ShowMessage(LoadString(123));
         LogMessage(&m_host, BinHexResultMessage(result));

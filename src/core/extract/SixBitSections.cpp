@@ -45,6 +45,14 @@ bool IsBlank(const char* line, int length) {
     return true;
 }
 
+// The line that closes UU or XX data: one length character for zero bytes
+// ("`" or a blank for UU, "+" for XX) and nothing after it.
+bool IsZeroLengthLine(const char* line, int length, const char* zeroCharacters) {
+    length = WithoutLineEnds(line, length);
+    while (length > 1 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+    return length == 1 && std::strchr(zeroCharacters, line[0]) != nullptr;
+}
+
 // The message of the first of the long, short and invalid bits.
 int LineErrorMessage(int bits) {
     if (bits & LINE_LONG) return 301;
@@ -110,6 +118,7 @@ void CExtractor::HandleUULine() {
         const bool begin = StartsWithNoCase(line, "begin ");
         if (begin || (line[0] == 'M' && m_nLength >= 61 && IsUULine(line, m_nLength, false))) {
             m_nDecodeState = PAUSED;
+            m_bFramed = begin;
             LogDataStart(109);
             if (m_bRaw) RawUUDataStart(begin ? line : nullptr, m_nLength);
             if (begin) return;
@@ -165,6 +174,8 @@ void CExtractor::HandleUULine() {
                        DecodeUUHistory(m_szBeforePrevious, m_nBeforePrevious) == 0) {
                 m_bDataWritten = true;
             }
+            if (m_bFramed && IsZeroLengthLine(m_szPrevious, m_nPreviousHistory, "` "))
+                m_bDataWritten = true;  // a whole file, empty or not
             if (m_bRaw) RawUUEndLine(line, m_nLength);
             CommonFinish();
             return;
@@ -181,8 +192,10 @@ void CExtractor::HandleXXLine() {
         const bool begin = StartsWithNoCase(line, "begin ");
         if (begin || (line[0] == 'h' && m_nLength > 61 && IsXXLine(line, m_nLength))) {
             m_nDecodeState = IN_DATA;
+            m_bFramed = begin;
             LogDataStart(111);
             if (m_bRaw && begin) RawXXFrameLine(line, m_nLength);
+            if (begin) return;  // the begin line is no data to keep in the history
         } else if (StartsWith(line, "end")) {
             m_nDecodeState = PAUSED;
         } else {
@@ -211,6 +224,8 @@ void CExtractor::HandleXXLine() {
                 std::memcpy(copy, m_szBeforePrevious, static_cast<size_t>(m_nBeforePrevious) + 1);
                 if (DecodeXXLine(copy, m_pOutput.get(), m_bRaw) == 0) m_bDataWritten = true;
             }
+            if (m_bFramed && IsZeroLengthLine(m_szPrevious, m_nPreviousHistory, "+"))
+                m_bDataWritten = true;  // a whole file, empty or not
             if (m_bRaw) {
                 RawXXFrameLine(m_szPrevious, m_nPreviousHistory);
                 RawXXFrameLine(line, m_nLength);
@@ -255,7 +270,7 @@ bool CExtractor::JoinBrokenBase64Line() {
 // Reads the MIME header of a Base64 part from the current line on. True
 // when a first data line was found; it is then the current line.
 bool CExtractor::ReadBase64Header() {
-    bool first = true, sawType = false, sawBase64 = false, sawEnd = false;
+    bool first = true, sawType = false, sawBase64 = false, sawHeader = false, sawEnd = false;
     for (;;) {
         m_nLength = WithoutLineEnds(m_szLine, m_nLength);
         m_szLine[m_nLength] = '\0';
@@ -264,17 +279,28 @@ bool CExtractor::ReadBase64Header() {
         bool found = false;
         int last = n;
         while (last > 0 && (line[last - 1] == ' ' || line[last - 1] == '\t')) --last;
+        if (StartsWithNoCase(line, "begin-base64 ")) {
+            // Every line up to "====" is data, whatever its length.
+            m_bFramed = true;
+            if (m_llPos >= m_pPart->m_llEndPos || !ReadLine()) return false;
+            m_nLength = WithoutLineEnds(m_szLine, m_nLength);
+            m_szLine[m_nLength] = '\0';
+            return true;
+        }
         if ((first || (!sawType && !sawBase64 && !sawEnd)) && !IsHeaderLine(line, n, true) &&
             ((n >= 46 && n <= 78) || (last > 0 && line[last - 1] == '=')) && IsBase64Line(line, n))
             found = true;
         if (!found) {
             if (StartsWithNoCase(line, "Content-Type:")) sawType = true;
+            if (StartsWithNoCase(line, "Content-")) sawHeader = true;
             if (n >= 26 && StartsWithNoCase(line, "Content-Transfer-Encoding:") &&
                 FindNoCase(line + 26, "base64") >= 0)
                 sawBase64 = true;
             if (sawEnd && n > 3) {
                 found = true;
-            } else if (sawBase64 && IsBlank(line, n)) {
+            } else if ((sawBase64 || sawHeader) && IsBlank(line, n)) {
+                // The part's header ends: every line of a body declared
+                // Base64 is data, whatever its length.
                 sawEnd = true;
             } else if ((sawType || sawBase64) && n >= 60 && IsBase64Line(line, n)) {
                 found = true;
@@ -312,12 +338,22 @@ void CExtractor::HandleBase64Line() {
         m_nDecodeState = IN_DATA;
         if (m_bRaw) RawBase64DataResumed();
     }
+    if (m_bFramed && StartsWith(m_szLine, "====")) {
+        // The closing line of begin-base64 data: the file is whole, even empty.
+        m_bDataWritten = true;
+        m_nDecodeState = COMPLETE;
+        m_bStop = true;
+        m_host.SetProgress(100);
+        return;
+    }
     if (m_nDecodeState != IN_DATA) return;
 
     switch (DecodeBase64Line(m_pOutput.get(), m_szLine, m_strBoundary, m_bRaw)) {
         case B64_DECODED:
             m_bDataWritten = true;
-            m_bBase64EndedShort = m_nLength < m_nExpectedLineLength;
+            // No encoder writes full lines under 60 characters: a shorter
+            // line is a last line even when it is the only one.
+            m_bBase64EndedShort = m_nLength < m_nExpectedLineLength || m_nLength < 60;
             break;
         case B64_SHORT:
             if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate && m_nErrorCount < 5)

@@ -66,6 +66,34 @@ int CScanner::DetectType(const char* data, int length, int encoding) {
 
 // ------------------------------------------------------------------ UU and XX
 
+namespace {
+
+// "<octal mode> <name>", the rest of a begin or begin-base64 line. The name
+// is the first word when it has a short extension, else the rest of the line
+// (so a name with spaces is kept whole). False unless both are there.
+bool ParseModeAndName(const char* p, std::string& name) {
+    while (IsWhite(*p)) ++p;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '7') ++p;
+    if (p == digits || !IsWhite(*p)) return false;
+    while (IsWhite(*p)) ++p;
+    const char* word = p;
+    while (*p && !IsWhite(*p) && !IsLineEnd(*p)) ++p;
+    if (p == word) return false;
+    name.assign(word, static_cast<size_t>(p - word));
+    const auto dot = name.rfind('.');
+    const bool shortExtension =
+        dot != std::string::npos && name.size() - dot - 1 >= 1 && name.size() - dot - 1 <= 3;
+    if (!shortExtension) {
+        const char* end = word + std::strlen(word);
+        while (end > word && IsLineEnd(end[-1])) --end;
+        name.assign(word, static_cast<size_t>(end - word));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CScanner::HandleBeginLine() {
     m_strName.clear();
     // A long name may have been wrapped onto the next line or two: join them
@@ -94,26 +122,8 @@ bool CScanner::HandleBeginLine() {
         m_file.Seek64(back, CFile::begin);
     }
 
-    // "begin <octal mode> <name>"
-    const char* p = m_szRaw + 6;
-    while (IsWhite(*p)) ++p;
-    const char* digits = p;
-    while (*p >= '0' && *p <= '7') ++p;
-    if (p == digits || !IsWhite(*p)) return false;
-    while (IsWhite(*p)) ++p;
-    const char* word = p;
-    while (*p && !IsWhite(*p) && !IsLineEnd(*p)) ++p;
-    if (p == word) return false;
-    std::string name(word, static_cast<size_t>(p - word));
-    const auto dot = name.rfind('.');
-    const bool shortExtension =
-        dot != std::string::npos && name.size() - dot - 1 >= 1 && name.size() - dot - 1 <= 3;
-    if (!shortExtension) {
-        // A name with spaces is kept whole: the rest of the line.
-        const char* end = word + std::strlen(word);
-        while (end > word && IsLineEnd(end[-1])) --end;
-        name.assign(word, static_cast<size_t>(end - word));
-    }
+    std::string name;
+    if (!ParseModeAndName(m_szRaw + 6, name)) return false;
     m_strName = name;
 
     if (m_pRecord && m_pRecord->m_nStarts > 0 && !m_pRecord->m_strFileName.empty() &&
@@ -177,6 +187,34 @@ void CScanner::BeginCheck() {
     } else if (m_nLength > 60 && strictUU) {
         m_nMessageTypeGuess = ENC_UU;
     }
+}
+
+// "begin-base64 <mode> <name>" opens Base64 data that runs up to a "===="
+// line, every line between them data whatever its length.
+bool CScanner::HandleBeginBase64Line() {
+    std::string name;
+    if (!ParseModeAndName(m_szRaw + 13, name)) return false;
+    if (m_pRecord && m_pRecord->m_nStarts > 0 && m_bInData) {
+        EndHere();
+        FileRecord();
+    }
+    CFInfo& r = m_pRecord ? *m_pRecord : *OpenRecord(false);
+    r.m_strFileName = name;
+    if (r.m_strSubject.empty() || m_mime.m_strSubject.empty()) r.m_strSubject = name;
+    if (r.m_nPart < 1) r.m_nPart = 1;
+    r.m_nEncoding = ENC_BASE64;
+    r.m_nDataType = 0;
+    r.m_nStarts = 1;
+    r.m_nEnds = 0;
+    StartHere();
+    ApplyIndentation();
+    m_bBeginBase64 = true;
+    m_bInData = true;
+    m_bMimeBody = false;
+    m_nMessageTypeGuess = ENC_BASE64;
+    m_nDataTypeGuess = 0;
+    ClearBase64State();
+    return true;
 }
 
 bool CScanner::HandleEndLine() {
@@ -468,6 +506,19 @@ bool CScanner::DataEndTests() {
 
 bool CScanner::Base64EndTests() {
     CFInfo& r = *m_pRecord;
+    if (m_bBeginBase64) {
+        if (StartsWith("====")) {
+            m_bBeginBase64 = false;
+            r.IncEnds();
+            EndAfterThisLine();
+            FileRecord();
+            m_bInData = false;
+            m_nMessageTypeGuess = 0;
+            m_nDataTypeGuess = 0;
+            ClearBase64State();
+        }
+        return true;  // every other line is data
+    }
     const bool blank = IsBlankLine();
     if (m_nBase64LineLength == 0) {
         if (blank)
@@ -597,8 +648,10 @@ void CScanner::DetectDataLines() {
     if (r.m_nStarts == 0 && (r.m_nEncoding != ENC_UU || r.m_nDataType != 0)) {
         StartHere();
         if (r.m_nPart < 2) r.IncStarts();
-    } else if (r.m_nStarts > 0 && r.m_llStartPos == 0 && r.m_nDataType == 0 &&
+    } else if (r.m_nStarts > 0 && !m_bStartPlaced && r.m_llStartPos == 0 && r.m_nDataType == 0 &&
                r.m_nEncoding == ENC_UU) {
+        // A record taken over from the message at the top of the input starts
+        // at its first data line; one whose begin line is at offset 0 keeps it.
         StartHere();
     }
 }

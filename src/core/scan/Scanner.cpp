@@ -123,6 +123,8 @@ bool CScanner::ProcessLine() {
             ignored = HandleSubjectLine();
         else if (StartsWith("begin "))
             ignored = HandleBeginLine();
+        else if (StartsWith("begin-base64 "))
+            ignored = HandleBeginBase64Line();
         else if (StartsWith("end") && m_nLength <= 5)
             ignored = HandleEndLine();
         else if (StartsWith("(This file"))
@@ -257,6 +259,7 @@ char CScanner::LastNonSpaceByte() const {
 
 CFInfo* CScanner::OpenRecord(bool fillFromMime) {
     m_pRecord = std::make_unique<CFInfo>();
+    m_bStartPlaced = m_bBeginBase64 = false;
     if (fillFromMime) m_pRecord->FillFromMime(m_mime);
     m_pRecord->m_strInputFile = m_strPath;
     return m_pRecord.get();
@@ -265,6 +268,7 @@ CFInfo* CScanner::OpenRecord(bool fillFromMime) {
 void CScanner::StartHere() {
     m_pRecord->m_llStartPos = m_llOffset;
     m_pRecord->m_nStartLine = m_nLine;
+    m_bStartPlaced = true;
 }
 
 void CScanner::ApplyIndentation() {

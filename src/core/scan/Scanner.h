@@ -62,6 +62,7 @@ class CScanner {
     // ---- encoded sections (ScanSections.cpp)
     bool HandleBeginLine();
     void BeginCheck();
+    bool HandleBeginBase64Line();
     bool HandleEndLine();
     bool HandleBinHexIntro();
     void FollowBinHexState();
@@ -137,6 +138,12 @@ class CScanner {
 
     CMimeInfo m_mime;
     std::unique_ptr<CFInfo> m_pRecord;
+    // The open record's start was placed on a line of its own (a begin line,
+    // a header, a data line), not merely taken over from its message; a start
+    // at offset 0 is then a real start, not an unplaced one.
+    bool m_bStartPlaced = false;
+    // The open record is Base64 after a "begin-base64" line: it ends at "====".
+    bool m_bBeginBase64 = false;
     int m_nFiled = 0;
 
     bool m_bHeaderBlock = false;

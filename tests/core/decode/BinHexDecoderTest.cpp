@@ -182,8 +182,9 @@ const FixtureCase kFixtures[] = {
     {"binhex-data-only", BINHEX_WROTE_DATA_FORK},
     {"binhex-resource-only", BINHEX_WROTE_RESOURCE_FORK},
     {"binhex-data-larger", BINHEX_WROTE_DATA_FORK},
-    {"binhex-resource-larger", BINHEX_WROTE_RESOURCE_FORK},
-    {"binhex-equal-forks", BINHEX_WROTE_RESOURCE_FORK},
+    // A data fork is the file whatever the size of the resource fork.
+    {"binhex-resource-larger", BINHEX_WROTE_DATA_FORK},
+    {"binhex-equal-forks", BINHEX_WROTE_DATA_FORK},
     {"binhex-own-encoder", BINHEX_WROTE_DATA_FORK},
     {"binhex-bad-header-crc", BINHEX_NOT_DECODED},
     // The damaged fork stays written.

@@ -65,10 +65,10 @@ std::vector<EdgeCase> Cases() {
          "Text.\nbegin 644 holiday pictures from the summer of nineteen ninety\nnine.zip\n" + data,
          1, ENC_UU, "holiday pictures from the summer of nineteen ninetynine.zip", -1, -1, 2, 8,
          true},
-        // A start offset of 0 counts as no start: the first full data line
-        // of a UU record without a data type becomes its start.
-        {"a begin line at offset 0 gives way to the first data line", "begin 644 x.bin\n" + data, 1,
-         ENC_UU, "x.bin", -1, -1, 2, 6, true},
+        // A begin line at offset 0 is a start like any other: the record
+        // starts there, not at its first data line.
+        {"a begin line at offset 0 is the record's start", "begin 644 x.bin\n" + data, 1, ENC_UU,
+         "x.bin", -1, -1, 1, 6, true},
         {"the part number of a counted subject goes to the begin line's record",
          "Subject: x.bin (2/4)\n\nbegin 644 x.bin\n" + data, 1, ENC_UU, "x.bin", 2, 4, 3, 8, true},
         {"a full line starting with h after the begin line makes it XX",
