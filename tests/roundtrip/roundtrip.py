@@ -7,7 +7,8 @@ text and some runs of repeated bytes), encodes every file with each real
 encoder, writes each encoded file in three forms:
 
   lf    one input file per encoded file (per part for multi-part yEnc),
-        LF line ends
+        named with the encoding's customary ending (.uue, .xxe, .b64, .eml,
+        .yenc, .hqx), LF line ends
   crlf  the same with CR LF line ends
   mbox  one mbox per encoder: every encoded file (every part) a message of
         its own, a plain text message after each
@@ -53,6 +54,10 @@ ENCODERS = ["uu", "uu-base64", "xx", "base64", "mime", "yenc", "yenc-multi", "bi
 FORMS = ["lf", "crlf", "mbox"]
 MAX_SIZE = 5000
 YENC_LINE = 128
+# The name ending each encoder's files customarily have.
+EXTENSION = {"uu": ".uue", "uu-base64": ".b64", "xx": ".xxe", "base64": ".b64", "mime": ".eml",
+             "yenc": ".yenc", "yenc-multi": ".yenc", "binhex": ".hqx"}
+BATCH = 50  # files per run of uuenview and binhex
 
 # Which commands each encoder needs (node is checked with the yencode module).
 NEEDS = {
@@ -232,15 +237,19 @@ def encode(encoder, cases, originals, folder, node_modules):
         shell_loop('mpack -s "round trip $f" -o "$out/$f.eml" "$f"', names, originals, folder)
         read_each(".eml")
     elif encoder in ("xx", "binhex"):
-        # Many files per run; the stream is split into one block per file.
-        if encoder == "xx":
-            stream = run(["uuenview", "-x"] + names, cwd=originals)
-            blocks = split_blocks(stream.decode("latin-1"), r"^begin [0-7]+ ")
-            pattern = r"^begin [0-7]+ (\S+)"
-        else:
-            stream = run(["binhex", "-d"] + names, cwd=originals)
-            blocks = split_blocks(stream.decode("latin-1"), r"^\(This file must be converted")
-            pattern = None
+        # Many files per run (uuenview crashes on a few hundred at once); the
+        # stream is split into one block per file.
+        blocks = []
+        for first in range(0, len(names), BATCH):
+            batch = names[first:first + BATCH]
+            if encoder == "xx":
+                stream = run(["uuenview", "-x"] + batch, cwd=originals)
+                blocks += split_blocks(stream.decode("latin-1"), r"^begin [0-7]+ ")
+                pattern = r"^begin [0-7]+ (\S+)"
+            else:
+                stream = run(["binhex", "-d"] + batch, cwd=originals)
+                blocks += split_blocks(stream.decode("latin-1"), r"^\(This file must be converted")
+                pattern = None
         if len(blocks) != len(cases):
             raise SetupError(f"{encoder}: {len(blocks)} encoded blocks for {len(cases)} files")
         for c, block in zip(cases, blocks):
@@ -335,7 +344,7 @@ def write_forms(encoder, cases, texts, skipped, folder, seed):
         for c in checked:
             parts = texts[c.index]
             for p, text in enumerate(parts, 1):
-                name = c.name + (f".{p:03d}" if len(parts) > 1 else "") + ".txt"
+                name = c.name + (f".{p:03d}" if len(parts) > 1 else "") + EXTENSION[encoder]
                 (d / name).write_bytes(convert(text))
                 names.append(name)
         inputs[form] = (d, names)
