@@ -539,7 +539,8 @@ def main():
                                 problem or f"exit status {status}"))
                 for c, result, detail in rows:
                     report.append((encoder, form, c.index, c.size, a.seed, result,
-                                   f"{c.kind}; {detail}" if detail else c.kind))
+                                   f"{c.kind} content; {detail}" if detail
+                                   else f"{c.kind} content"))
                 for name, size in sorted(unexpected.items()):
                     report.append((encoder, form, -1, size, a.seed, "unexpected",
                                    f"output {name} matches no original"))
