@@ -10,7 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcompfaceg1-dev libisal-dev zlib1g-dev
   # real encoders that make the test fixtures and the benchmark corpus
-  sharutils mpack uudeview compface
+  sharutils mpack uudeview compface macutils
+  # python3 runs the round-trip driver
+  python3
   # /usr/bin/time measures the peak memory of bench/memory.sh
   time
 )
@@ -22,13 +24,35 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# node and npm run the npm yEnc encoder; a machine may have them from another
+# source (whose nodejs package brings npm and conflicts with Debian's npm).
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO=sudo
-else
-  SUDO=
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO=sudo
+  else
+    SUDO=
+  fi
+  echo "deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-echo "deps: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# The npm yEnc encoder of the round-trip tests, in the ignored folder
+# .cache/node of the source tree (the tests look for it there). npm 11 runs
+# no install scripts of a package it was not told to trust, so the native
+# part is approved and built explicitly.
+node_dir=$(cd "$(dirname "$0")/.." && pwd)/.cache/node
+if [ ! -f "$node_dir/node_modules/yencode/package.json" ] ||
+   [ ! -d "$node_dir/node_modules/yencode/build" ]; then
+  echo "deps: installing npm yencode into $node_dir"
+  mkdir -p "$node_dir"
+  cd "$node_dir"
+  [ -f package.json ] || echo '{"private":true}' >package.json
+  npm install --no-audit --no-fund --loglevel=error yencode >/dev/null
+  npm install-scripts approve yencode >/dev/null 2>&1 || true
+  npm rebuild yencode >/dev/null
+  node -e 'require("yencode")' || { echo "deps: npm yencode does not load" >&2; exit 1; }
+fi
