@@ -40,11 +40,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The npm yEnc encoder of the round-trip tests, in the ignored folder
-# .cache/node of the source tree (the tests look for it there). npm 11 runs
-# no install scripts of a package it was not told to trust, so the native
-# part is approved and built explicitly.
-node_dir=$(cd "$(dirname "$0")/.." && pwd)/.cache/node
+# The npm yEnc encoder of the round-trip tests, in the user's cache folder
+# ($XDG_CACHE_HOME/qdx32win/node, the tests look for it there), so that every
+# clone of the project shares one build of its native part. npm 11 runs no
+# install scripts of a package it was not told to trust, so the native part
+# is approved and built explicitly.
+node_dir=${XDG_CACHE_HOME:-$HOME/.cache}/qdx32win/node
 if [ ! -f "$node_dir/node_modules/yencode/package.json" ] ||
    [ ! -d "$node_dir/node_modules/yencode/build" ]; then
   echo "deps: installing npm yencode into $node_dir"

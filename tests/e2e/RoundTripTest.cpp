@@ -5,7 +5,7 @@
 // with its original. Each case it checked is one row of its report; a row
 // other than "ok" or "skipped" (with the reason) fails the test and is listed.
 // An encoder that is not installed fails the test: scripts/deps.sh installs
-// them all, npm yencode into .cache/node.
+// them all, npm yencode into the user's cache folder.
 
 #include <gtest/gtest.h>
 

@@ -454,9 +454,11 @@ def main():
     ap.add_argument("--count", type=int, default=100, help="files per encoder")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--work", required=True, help="work folder (emptied first)")
+    cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
     ap.add_argument("--node-modules", default=os.environ.get(
-        "QDX_NODE_MODULES", str(ROOT / ".cache" / "node" / "node_modules")),
-        help="the folder holding npm yencode (default: .cache/node/node_modules)")
+        "QDX_NODE_MODULES", os.path.join(cache, "qdx32win", "node", "node_modules")),
+        help="the folder holding npm yencode (default: $XDG_CACHE_HOME/qdx32win/node/node_modules,"
+             " where scripts/deps.sh installs it)")
     ap.add_argument("--timeout", type=float, default=120, help="seconds per program run")
     ap.add_argument("--report", help="write one tab-separated row per case here")
     ap.add_argument("--max-listed", type=int, default=40,
