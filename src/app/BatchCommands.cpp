@@ -39,6 +39,7 @@ class CBatchExtraction {
             for (; next < m_catalogue.GetSize() && !m_host.IsAborted(); ++next)
                 ExtractNode(m_catalogue.GetAt(next));
         } while (RetryCompletedOutputs());
+        ReportFailures();
         return m_result;
     }
 
@@ -50,10 +51,35 @@ class CBatchExtraction {
         std::string strName;
     };
 
+    struct CFailure {
+        std::string strName;
+        const char* szReason;
+    };
+
+    // A run that fails says at its end which outputs failed and why, each
+    // on one line, whatever the log said about them on the way.
+    void ReportFailures() {
+        for (const CFailure& failure : m_failures)
+            AppendLog(&m_host, FormatString(347, failure.strName, failure.szReason));
+    }
+
+    void NoteFailure(const std::string& name, const char* reason) {
+        m_failures.push_back({name, reason});
+    }
+
+    void ForgetFailure(const std::string& name) {
+        for (size_t i = 0; i < m_failures.size(); ++i)
+            if (m_failures[i].strName == name) {
+                m_failures.erase(m_failures.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
+
     void ExtractNode(CSortInfo* node) {
         if (node->NameCount() == 0 && !node->IsEmpty()) {
             ReportPartsWithoutStart(node);
             ++m_result.nFailed;
+            NoteFailure(SubjectOf(node), "parts without their start");
             return;
         }
         for (int k = 0; k < node->NameCount(); ++k) {
@@ -72,9 +98,11 @@ class CBatchExtraction {
                 case EOutcome::Incomplete:
                     m_incomplete.push_back({node, node->NameAt(k)});
                     ++m_result.nFailed;
+                    NoteFailure(node->NameAt(k), "incomplete");
                     break;
                 case EOutcome::Failed:
                     ++m_result.nFailed;
+                    NoteFailure(node->NameAt(k), m_szFailure);
                     break;
             }
         }
@@ -84,11 +112,14 @@ class CBatchExtraction {
     // shows them greyed; a batch run says so and fails, so that the parts
     // found are not lost without a word.
     void ReportPartsWithoutStart(const CSortInfo* node) {
+        AppendLog(&m_host, SubjectOf(node) + ": " + std::string(LoadString(121)) + "\r\n\t" +
+                               std::string(LoadString(134)) + node->MissingParts(node->GetAt(0)) +
+                               "\r\n");
+    }
+
+    static std::string SubjectOf(const CSortInfo* node) {
         const CFInfo* first = node->GetAt(0);
-        const std::string& subject =
-            first->m_strSubject.empty() ? first->m_strFullSubject : first->m_strSubject;
-        AppendLog(&m_host, subject + ": " + std::string(LoadString(121)) + "\r\n\t" +
-                               std::string(LoadString(134)) + node->MissingParts(first) + "\r\n");
+        return first->m_strSubject.empty() ? first->m_strFullSubject : first->m_strSubject;
     }
 
     EOutcome ExtractOutput(CSortInfo* node, int row, int& decision, bool* merge) {
@@ -114,11 +145,16 @@ class CBatchExtraction {
             line += "\r\n";
             AppendLog(&m_host, line);
         }
-        if (fileError) return EOutcome::Failed;
+        if (fileError) return Failure("file error");
         if (written == EXTRACT_SKIPPED) return EOutcome::Skipped;
         if (incomplete) return EOutcome::Incomplete;
-        if (written == EXTRACT_WRITTEN && m_extractor.UnrepairedCount() == 0)
-            return EOutcome::Written;
+        if (written != EXTRACT_WRITTEN) return Failure("nothing decoded");
+        if (m_extractor.UnrepairedCount() != 0) return Failure("decoding errors left");
+        return EOutcome::Written;
+    }
+
+    EOutcome Failure(const char* reason) {
+        m_szFailure = reason;
         return EOutcome::Failed;
     }
 
@@ -143,6 +179,7 @@ class CBatchExtraction {
             if (outcome == EOutcome::Written) {
                 --m_result.nFailed;
                 ++m_result.nWritten;
+                ForgetFailure(node->NameAt(row));
             }
             retried = true;
         }
@@ -163,6 +200,8 @@ class CBatchExtraction {
     bool m_bMerge;
     CExtractAllResult m_result;
     std::vector<CIncompleteOutput> m_incomplete;
+    std::vector<CFailure> m_failures;
+    const char* m_szFailure = "";
 };
 
 }  // namespace

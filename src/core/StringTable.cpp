@@ -86,6 +86,7 @@ constexpr CStringEntry kStrings[] = {
     {344, "Trying next duplicate part to correct errors..."},
     {345, "Select Directory for Extracted Files"},
     {346, "\tResource fork of %1 bytes left out: only the data fork is written.\r\n"},
+    {347, "\xFD" "800000Failed: %1 (%2)\xFD" "000000\r\n"},
     {400, "No error occurred"},
     {401, "An unspecified error occurred."},
     {402, "The file could not be located."},

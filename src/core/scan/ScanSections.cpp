@@ -176,13 +176,18 @@ void CScanner::BeginCheck() {
     if (!m_pRecord) return;
     CFInfo& r = *m_pRecord;
     const bool strictUU = IsUULine(m_szRaw, m_nLength, true);
+    // What the begin check decides is also the message type guess, so that
+    // the shape of the data lines after it (an XX line may look like Base64
+    // too) does not decide it again.
     if (m_nLength > 60 && m_szRaw[0] == 'h') {
-        r.m_nEncoding = ENC_XX;
+        r.m_nEncoding = m_nMessageTypeGuess = ENC_XX;
     } else if (!strictUU && r.m_nEncoding == ENC_UU && IsXXLine(m_szRaw, m_nLength)) {
-        r.m_nEncoding = ENC_XX;
+        r.m_nEncoding = m_nMessageTypeGuess = ENC_XX;
     } else if (m_nLength > 60 && !strictUU && r.m_nEncoding == ENC_UU &&
                IsBase64Line(m_szRaw, m_nLength)) {
-        r.m_nEncoding = ENC_BASE64;
+        r.m_nEncoding = m_nMessageTypeGuess = ENC_BASE64;
+        m_nBase64LineLength = m_nLength;
+        m_nBase64LineCount = 0;
         m_options.bMimeText = false;
     } else if (m_nLength > 60 && strictUU) {
         m_nMessageTypeGuess = ENC_UU;
@@ -478,7 +483,8 @@ bool CScanner::DataEndTests() {
     if (r.m_nEncoding == ENC_BINHEX) {
         int content = m_nLength;
         while (content > 0 && IsLineEnd(m_szRaw[content - 1])) --content;
-        if (LastNonSpaceByte() == ':' && IsBinHexLine(m_szRaw, content)) {
+        // The closing ":" may stand alone on its line.
+        if (LastNonSpaceByte() == ':' && (content == 1 || IsBinHexLine(m_szRaw, content))) {
             r.IncEnds();
             EndAfterThisLine();
             FileRecord();

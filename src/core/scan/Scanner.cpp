@@ -195,10 +195,13 @@ void CScanner::FoldLineEnd() {
 void CScanner::DetectIndentation() {
     const int prefix = IndentPrefixLength(m_szRaw, m_nLength);
     if (prefix > 0) {
+        // The next line confirms a prefix; so does the line before, so that
+        // the last line of a quoted block (its "end" line, say) keeps it.
         int confirmed = 0;
         int peekLength = 0;
-        if (m_file.PeekLine(m_szPeek, 255, &peekLength) &&
-            IndentPrefixLength(m_szPeek, peekLength) == prefix)
+        if ((prefix == m_nPrefixLength && m_nIndentRun > 0) ||
+            (m_file.PeekLine(m_szPeek, 255, &peekLength) &&
+             IndentPrefixLength(m_szPeek, peekLength) == prefix))
             confirmed = prefix;
         if (confirmed == m_nPrefixLength) {
             if (m_nIndentRun < kMaxIndentRun) ++m_nIndentRun;

@@ -440,11 +440,7 @@ TEST(ScannerEncodedSectionsTest, QuotedTwinsGiveTheSameRecordsWithTheirPrefix) {
             EXPECT_EQ(p.m_nIndent, 2);
             EXPECT_EQ(p.m_nStartLine, e.nStartLine);
             EXPECT_EQ(p.m_llStartPos, lines[static_cast<size_t>(e.nStartLine)]);
-            // The quoted closing boundary "> -----" walks its dashes into its
-            // prefix, so the quoted blank line before it is not taken as
-            // blank: the unpadded body runs on to the end of the input.
-            const bool toTheEnd = std::string(fixture) == "base64-mime-unpadded.txt";
-            EXPECT_EQ(p.m_nEndLine, toTheEnd ? static_cast<int>(lines.size()) - 2 : e.nEndLine);
+            EXPECT_EQ(p.m_nEndLine, e.nEndLine);
             EXPECT_EQ(p.m_nEncoding, e.nEncoding);
             EXPECT_EQ(p.m_strFileName, e.name);
             EXPECT_EQ(p.m_nPart, e.nPart);
