@@ -151,9 +151,9 @@ TEST(BatchFailureTest, FullDiskFailsTheRunAndLeavesNoHalfFile) {
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
     EXPECT_NE(LogOf(result).find(": No space left on device"), std::string::npos)
         << result.Describe();
-    // Whatever stayed on the disk is whole: a file that failed was removed.
+    // The first output stayed and is whole; the ones that failed were removed.
     const auto outputs = CBatchRun::FilesIn(small);
-    EXPECT_LT(outputs.size(), 3u) << result.Describe();
+    EXPECT_EQ(outputs.size(), 1u) << result.Describe();
     for (const auto& [name, bytes] : outputs)
         EXPECT_TRUE(bytes == Original(name)) << name << " is not whole\n" << result.Describe();
 }
