@@ -7,7 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/BatchCommands.h"
 #include "app/CommandLine.h"
@@ -21,6 +23,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
+#include "core/io/TempFiles.h"
 #include "core/scan/InputFile.h"
 #include "core/scan/InputList.h"
 
@@ -99,6 +102,36 @@ class CInterruptGuard {
     std::array<struct sigaction, 3> m_previous{};
 };
 
+// Test hook, inert unless QDX_TEST_PAUSE_AT_TEMP_FILE names a marker file:
+// once the run has made its first temporary file, it creates the marker and
+// waits for an interrupt, which then aborts the run as usual. A test can so
+// interrupt the run at a known point instead of racing it.
+class CTestPauseAtTempFile {
+  public:
+    CTestPauseAtTempFile() {
+        const char* marker = std::getenv("QDX_TEST_PAUSE_AT_TEMP_FILE");
+        if (!marker || !*marker) return;
+        SetTempFileCreatedHook(
+            [marker = std::string(marker), paused = false](const std::string&) mutable {
+                if (paused) return;
+                paused = true;
+                sigset_t interrupts, before;
+                sigemptyset(&interrupts);
+                for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal);
+                ::sigprocmask(SIG_BLOCK, &interrupts, &before);
+                const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                if (fd >= 0) ::close(fd);
+                sigset_t waiting = before;
+                for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waiting, signal);
+                while (!g_nInterrupted) ::sigsuspend(&waiting);
+                ::sigprocmask(SIG_SETMASK, &before, nullptr);
+            });
+    }
+    ~CTestPauseAtTempFile() { SetTempFileCreatedHook(nullptr); }
+    CTestPauseAtTempFile(const CTestPauseAtTempFile&) = delete;
+    CTestPauseAtTempFile& operator=(const CTestPauseAtTempFile&) = delete;
+};
+
 const char* StatusText(int status) {
     switch (status) {
         case 1:
@@ -121,6 +154,7 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     CHeadlessHost host(&log, ansiColours);
     host.SetBatch(true);
     const CInterruptGuard interrupts;
+    const CTestPauseAtTempFile testPause;
     host.m_onPump = [&host] {
         if (g_nInterrupted) host.SetAbort(true);
         return true;

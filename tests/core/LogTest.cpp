@@ -127,22 +127,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PartCase>& info) { return std::string(info.param.name); });
 
 TEST(LogDecodeError, MessageOfEveryResultBitCombination) {
-    // Long before short before invalid; bits 8, 0x10 and 0x20 make no error
-    // message of their own.
-    for (int bits = 0; bits < 64; ++bits) {
-        const int expected = (bits & 4) ? 301 : (bits & 2) ? 302 : (bits & 1) ? 304 : 0;
-        EXPECT_EQ(DecodeErrorMessage(bits), expected) << "bits " << bits;
+    // Long (4) before short (2) before invalid (1); bits 8, 0x10 and 0x20
+    // make no error message of their own, so every row holds with any of
+    // them added.
+    struct Case {
+        int bits;
+        int id;
+        const char* text;  // the message in the log line
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {1, 304, " invalid characters "},
+        {2, 302, " short line"},
+        {3, 302, " short line"},
+        {4, 301, " long line"},
+        {5, 301, " long line"},
+        {6, 301, " long line"},
+        {7, 301, " long line"},
+    };
+    for (const Case& c : cases) {
+        for (const int high : {0, 8, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38}) {
+            const int bits = c.bits | high;
+            EXPECT_EQ(DecodeErrorMessage(bits), c.id) << "bits " << bits;
 
-        CHeadlessHost host;
-        ReportDecodeError(&host, DecodeErrorMessage(bits), 9, -1, 0, "in", "");
-        const std::string word = expected == 301   ? " long line"
-                                 : expected == 302 ? " short line"
-                                 : expected == 304 ? " invalid characters "
-                                                   : "";
-        const std::string message = expected ? word + kBlack : "";
-        EXPECT_EQ(host.LogText(), kRed + "*Error decoding line 9 of " + kBlack + "in," + kRed +
-                                      message + kBlack + "\r\n")
-            << "bits " << bits;
+            CHeadlessHost host;
+            ReportDecodeError(&host, DecodeErrorMessage(bits), 9, -1, 0, "in", "");
+            const std::string message = c.id ? c.text + kBlack : "";
+            EXPECT_EQ(host.LogText(), kRed + "*Error decoding line 9 of " + kBlack + "in," + kRed +
+                                          message + kBlack + "\r\n")
+                << "bits " << bits;
+        }
     }
 }
 

@@ -95,44 +95,48 @@ struct CUnwritableCase {
     const char* reason;  // the system's text in the log
 };
 
-TEST(BatchFailureTest, OutputFolderThatCannotBeWrittenFailsTheRun) {
-    const CUnwritableCase cases[] = {
-        {"missing folder", "not-there", "No such file or directory"},
-        {"a file, not a folder", "plain-file/out", "Not a directory"},
-        {"read-only folder", "read-only", nullptr},
-    };
-    for (const CUnwritableCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        CBatchRun run;
-        std::ofstream(run.Folder() / "plain-file") << "a file";
-        const fs::path folder = run.Folder() / c.folder;
-        std::unique_ptr<CScratchMount> mount;
-        std::string reason = c.reason ? c.reason : "";
-        if (std::string(c.folder) == "read-only") {
-            // Root writes into any folder whatever its mode; a read-only file
-            // system stops everybody.
-            mount = std::make_unique<CScratchMount>(folder, "size=64k", MS_RDONLY);
-            if (mount->Mounted()) {
-                reason = "Read-only file system";
-            } else if (::geteuid() != 0) {
-                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-                reason = "Permission denied";
-            } else {
-                continue;  // root without mount rights: nothing refuses a write
-            }
-        }
-        const CRunResult result = run.ExtractInto(folder.string(), {Fixture("uu-single.txt")});
-        ASSERT_TRUE(result.Exited()) << result.Describe();
-        EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-        EXPECT_NE(LogOf(result).find("File Error: " + (folder / "alpha.bin").string() + ": " +
-                                     reason + "\n"),
-                  std::string::npos)
-            << result.Describe();
-        if (fs::is_directory(folder)) {
-            EXPECT_FALSE(fs::exists(folder / "alpha.bin"));
+void PrintTo(const CUnwritableCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class BatchUnwritableOutputTest : public testing::TestWithParam<CUnwritableCase> {};
+
+TEST_P(BatchUnwritableOutputTest, OutputFolderThatCannotBeWrittenFailsTheRun) {
+    const CUnwritableCase& c = GetParam();
+    CBatchRun run;
+    std::ofstream(run.Folder() / "plain-file") << "a file";
+    const fs::path folder = run.Folder() / c.folder;
+    std::unique_ptr<CScratchMount> mount;
+    std::string reason = c.reason;
+    if (reason == "Read-only file system") {
+        // Root writes into any folder whatever its mode; a read-only file
+        // system stops everybody.
+        mount = std::make_unique<CScratchMount>(folder, "size=64k", MS_RDONLY);
+        if (!mount->Mounted()) {
+            if (::geteuid() == 0)
+                GTEST_SKIP() << "root without the right to mount: no folder refuses its writes";
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            reason = "Permission denied";
         }
     }
+    const CRunResult result = run.ExtractInto(folder.string(), {Fixture("uu-single.txt")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+    EXPECT_NE(
+        LogOf(result).find("File Error: " + (folder / "alpha.bin").string() + ": " + reason + "\n"),
+        std::string::npos)
+        << result.Describe();
+    EXPECT_FALSE(fs::exists(folder / "alpha.bin"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchUnwritableOutputTest,
+    testing::Values(CUnwritableCase{"MissingFolder", "not-there", "No such file or directory"},
+                    CUnwritableCase{"AFileNotAFolder", "plain-file/out", "Not a directory"},
+                    CUnwritableCase{"ReadOnlyFolder", "read-only", "Read-only file system"}),
+    [](const testing::TestParamInfo<CUnwritableCase>& info) {
+        return std::string(info.param.label);
+    });
 
 TEST(BatchFailureTest, FullDiskFailsTheRunAndLeavesNoHalfFile) {
     CBatchRun run;
@@ -147,9 +151,9 @@ TEST(BatchFailureTest, FullDiskFailsTheRunAndLeavesNoHalfFile) {
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
     EXPECT_NE(LogOf(result).find(": No space left on device"), std::string::npos)
         << result.Describe();
-    // Whatever stayed on the disk is whole: a file that failed was removed.
+    // The first output stayed and is whole; the ones that failed were removed.
     const auto outputs = CBatchRun::FilesIn(small);
-    EXPECT_LT(outputs.size(), 3u) << result.Describe();
+    EXPECT_EQ(outputs.size(), 1u) << result.Describe();
     for (const auto& [name, bytes] : outputs)
         EXPECT_TRUE(bytes == Original(name)) << name << " is not whole\n" << result.Describe();
 }

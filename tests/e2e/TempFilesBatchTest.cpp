@@ -4,16 +4,16 @@
 // ended without its end.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/BatchRunFixture.h"
@@ -120,11 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------------ interrupt
 
-// A BinHex posting of macutils' binhex large enough that collecting its
-// characters takes a while: MB of noise in the data fork, as one article.
+// A BinHex posting of macutils' binhex, as one article, long enough that
+// its collection passes many message pumps (one every 256 lines): a MB of
+// noise in the data fork.
 std::string LargeBinHexPosting(const fs::path& folder) {
     const std::string name = "large.bin";
-    std::string data(6 << 20, '\0');
+    std::string data(1 << 20, '\0');
     uint32_t s = 12345;
     for (char& c : data) {
         s = s * 1103515245u + 12345u;
@@ -153,9 +154,18 @@ std::string LargeBinHexPosting(const fs::path& folder) {
     return input.string();
 }
 
+// Whether the child pid has ended (or was reaped already), without reaping it.
+bool ChildEnded(int pid) {
+    siginfo_t info{};
+    const int got = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    return got != 0 || info.si_pid == pid;
+}
+
 // An interrupt while the BinHex characters are collected is the batch
 // run's abort: the temporary file and the unfinished output are removed,
-// the run fails, and the program ends on its own.
+// the run fails, and the program ends on its own. The program pauses once
+// its temporary file exists (QDX_TEST_PAUSE_AT_TEMP_FILE) and the interrupt
+// comes then, so the collection cannot have ended before it.
 TEST(TempFilesInterruptTest, InterruptWhileCollectingLeavesNothingBehind) {
     if (::access("/usr/bin/binhex", X_OK) != 0) GTEST_SKIP() << "needs macutils' binhex";
     CBatchRun run;
@@ -165,38 +175,28 @@ TEST(TempFilesInterruptTest, InterruptWhileCollectingLeavesNothingBehind) {
     const std::string input = LargeBinHexPosting(run.Folder());
     ASSERT_FALSE(input.empty());
 
-    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, work.c_str(), IN_CREATE), 0);
+    const fs::path marker = run.Folder() / "paused";
     std::atomic<bool> interrupted{false};
+    std::atomic<bool> sawTempFile{false};
     CRunOptions options = run.Options();
+    options.m_aEnvironment.emplace_back("QDX_TEST_PAUSE_AT_TEMP_FILE", marker.string());
     options.m_whileRunning = [&](int pid) {
-        alignas(inotify_event) char events[4096];
-        for (;;) {
-            pollfd ready = {watch, POLLIN, 0};
-            if (::poll(&ready, 1, 5) > 0) {
-                const ssize_t n = ::read(watch, events, sizeof events);
-                for (ssize_t at = 0; at < n;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                    if (event->len > 0 && std::string(event->name).rfind("~QDX", 0) == 0) {
-                        ::kill(pid, SIGINT);
-                        interrupted = true;
-                        return;
-                    }
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                }
-            }
-            siginfo_t info{};
-            if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                info.si_pid == pid)
-                return;  // ended before a temporary file was made
+        // Waits for the marker, never longer than the run may take.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(options.m_nTimeoutMs - 5000);
+        while (!fs::exists(marker)) {
+            if (ChildEnded(pid) || std::chrono::steady_clock::now() >= deadline) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        sawTempFile = !TempFilesIn(work).empty();
+        ::kill(pid, SIGINT);
+        interrupted = true;
     };
     const CRunResult result =
         RunQdx({"--outdir=" + run.OutFolder().string(), "--extract", input}, options);
-    ::close(watch);
 
-    ASSERT_TRUE(interrupted) << result.Describe();
+    ASSERT_TRUE(interrupted) << "the run never paused at its temporary file\n" << result.Describe();
+    EXPECT_TRUE(sawTempFile) << "paused before its temporary file existed";
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
     EXPECT_NE(result.m_strStderr.find("interrupted"), std::string::npos) << result.Describe();

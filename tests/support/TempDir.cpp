@@ -13,6 +13,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    if (m_bKeep) return;
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }

@@ -32,6 +32,11 @@ std::function<unsigned()>& NumberSource() {
     return source;
 }
 
+std::function<void(const std::string&)>& CreatedHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 unsigned NextNumber() {
     const auto& source = NumberSource();
     return (source ? source() : DrawFromGenerator()) & kNumberMask;
@@ -73,7 +78,10 @@ std::string MakeTempFile(const std::string& folder, CFileException* error) {
     for (int i = 0; i < kNamesTried; ++i) {
         path = dir + TempFileName(NextNumber());
         const int failure = CreateExclusive(path);
-        if (failure == 0) return path;
+        if (failure == 0) {
+            if (CreatedHook()) CreatedHook()(path);
+            return path;
+        }
         if (failure != EEXIST) {
             FillError(error, failure, path);
             return {};
@@ -112,4 +120,8 @@ int TestFolder(const std::string& path) {
 
 void SetTempNumberSource(std::function<unsigned()> source) {
     NumberSource() = std::move(source);
+}
+
+void SetTempFileCreatedHook(std::function<void(const std::string&)> hook) {
+    CreatedHook() = std::move(hook);
 }

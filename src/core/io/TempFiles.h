@@ -33,3 +33,8 @@ int TestFolder(const std::string& path);
 // Where the numbers of the names come from (masked to 0..8191 by the
 // callers). Tests install a fixed sequence; nullptr restores the generator.
 void SetTempNumberSource(std::function<unsigned()> source);
+
+// Called with the path of every temporary file MakeTempFile has just
+// created; nullptr (the default) calls nothing. The batch run's test pause
+// uses it.
+void SetTempFileCreatedHook(std::function<void(const std::string&)> hook);

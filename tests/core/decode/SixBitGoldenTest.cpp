@@ -1,12 +1,12 @@
 // Golden files made by real encoders (tests/data/decode/make-golden.sh): each
 // <case>.<ext> in the folder of its encoding decodes to <case>.<ext>.expected.
 // A new case is a new pair of files. On a mismatch the decoded bytes are
-// written beside the case as <case>.<ext>.actual.
+// written to <encoding>/<case>.<ext>.actual in a temporary folder that is
+// kept, and its path is printed.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +88,7 @@ std::string DecodeCase(const CSixBitDecoder& decoder, const fs::path& path, int6
 
 TEST(SixBitGoldenTest, EveryCaseDecodesToItsExpectedBytes) {
     const fs::path root = fs::path(QDX_TEST_DATA_DIR) / "decode";
+    TempDir actuals;
     for (const CSixBitDecoder& decoder : SixBitDecoders()) {
         const fs::path folder = root / std::string(decoder.m_strName);
         ASSERT_TRUE(fs::is_directory(folder)) << folder;
@@ -101,12 +102,13 @@ TEST(SixBitGoldenTest, EveryCaseDecodesToItsExpectedBytes) {
             std::vector<std::string> problems;
             const std::string actual =
                 DecodeCase(decoder, entry.path(), static_cast<int64_t>(expected.size()), problems);
-            const fs::path actualPath = entry.path().string() + ".actual";
             if (actual != expected) {
-                std::ofstream(actualPath, std::ios::binary) << actual;
+                const std::string actualPath =
+                    actuals.Write(std::string(decoder.m_strName) + "/" +
+                                      entry.path().filename().string() + ".actual",
+                                  actual);
+                actuals.Keep();
                 ADD_FAILURE() << "decoded bytes differ; written to " << actualPath;
-            } else {
-                fs::remove(actualPath);
             }
             for (const std::string& problem : problems) ADD_FAILURE() << problem;
             ++cases;

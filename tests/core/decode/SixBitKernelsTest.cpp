@@ -71,38 +71,68 @@ TEST(SixBitKernelsTest, ScalarKernelFollowsTheRule) {
     EXPECT_EQ(RunKernel(SixBitKernels().m_pBase64, "QUJDQU=D", 2).groups, 1);
 }
 
-// Every kernel set over the same random and hostile characters: the groups
-// decoded, the bytes and the binary count must equal the scalar loop's, for
-// every group count up to a whole kernel call.
-TEST(SixBitKernelsTest, EveryKernelAgreesWithScalar) {
+// Random and hostile characters for one of the three alphabets, the same
+// for every kernel set: group counts up to a whole kernel call, mostly
+// alphabet characters, now and then any byte at all, so that invalid groups
+// fall in every position.
+struct CharsCase {
+    int which;
+    int groups;
+    std::string chars;
+};
+
+std::vector<CharsCase> RandomCharCases() {
+    std::vector<CharsCase> cases;
+    std::mt19937 random(99);
+    for (int which = 0; which < 3; ++which) {
+        const char* alphabet = AlphabetOf(which);
+        for (int round = 0; round < 1500; ++round) {
+            const int groups = round < 200 ? round % 100 : static_cast<int>(random() % 171);
+            std::string chars(4 * static_cast<size_t>(groups), '\0');
+            const unsigned strangers = random() % 4 == 0 ? 0 : 1 + random() % 200;
+            for (char& c : chars)
+                c = random() % 1000 < strangers ? static_cast<char>(random())
+                                                : alphabet[random() % 64];
+            cases.push_back({which, groups, std::move(chars)});
+        }
+    }
+    return cases;
+}
+
+// The binary count the scalar kernels return is that of the bytes they wrote.
+TEST(SixBitKernelsTest, ScalarCountsTheBinaryBytesItWrites) {
     KernelChoiceGuard guard;
     ASSERT_TRUE(ForceSixBitKernels("scalar"));
     const CSixBitKernels& scalar = SixBitKernels();
-    std::mt19937 random(99);
-    for (std::string_view name : AvailableSixBitKernels()) {
+    for (const CharsCase& c : RandomCharCases()) {
+        const KernelRun run = RunKernel(Pick(scalar, c.which), c.chars, c.groups);
+        uint32_t binary = 0;
+        for (unsigned char b : run.bytes) binary += CBufFile::IsBinaryByte(b);
+        ASSERT_EQ(run.binary, binary) << c.which << " " << c.groups;
+    }
+}
+
+// Every kernel set but the scalar one over the same characters: the groups
+// decoded, the bytes and the binary count must equal the scalar loop's.
+TEST(SixBitKernelsTest, EveryOtherKernelAgreesWithScalar) {
+    KernelChoiceGuard guard;
+    std::vector<std::string_view> others;
+    for (std::string_view name : AvailableSixBitKernels())
+        if (name != "scalar") others.push_back(name);
+    if (others.empty()) GTEST_SKIP() << "this processor runs no kernel set but the scalar one";
+    ASSERT_TRUE(ForceSixBitKernels("scalar"));
+    const CSixBitKernels& scalar = SixBitKernels();
+    const std::vector<CharsCase> cases = RandomCharCases();
+    for (std::string_view name : others) {
         ASSERT_TRUE(ForceSixBitKernels(name));
         const CSixBitKernels& kernels = SixBitKernels();
         SCOPED_TRACE(std::string(name));
-        for (int which = 0; which < 3; ++which) {
-            const char* alphabet = AlphabetOf(which);
-            for (int round = 0; round < 1500; ++round) {
-                const int groups = round < 200 ? round % 100 : static_cast<int>(random() % 171);
-                std::string chars(4 * static_cast<size_t>(groups), '\0');
-                // Mostly alphabet characters; now and then any byte at all,
-                // so that invalid groups fall in every position.
-                const unsigned strangers = random() % 4 == 0 ? 0 : 1 + random() % 200;
-                for (char& c : chars)
-                    c = random() % 1000 < strangers ? static_cast<char>(random())
-                                                    : alphabet[random() % 64];
-                const KernelRun expected = RunKernel(Pick(scalar, which), chars, groups);
-                const KernelRun actual = RunKernel(Pick(kernels, which), chars, groups);
-                ASSERT_EQ(actual.groups, expected.groups) << which << " " << groups;
-                ASSERT_EQ(actual.bytes, expected.bytes) << which << " " << groups;
-                ASSERT_EQ(actual.binary, expected.binary) << which << " " << groups;
-                uint32_t binary = 0;
-                for (unsigned char b : expected.bytes) binary += CBufFile::IsBinaryByte(b);
-                ASSERT_EQ(expected.binary, binary);
-            }
+        for (const CharsCase& c : cases) {
+            const KernelRun expected = RunKernel(Pick(scalar, c.which), c.chars, c.groups);
+            const KernelRun actual = RunKernel(Pick(kernels, c.which), c.chars, c.groups);
+            ASSERT_EQ(actual.groups, expected.groups) << c.which << " " << c.groups;
+            ASSERT_EQ(actual.bytes, expected.bytes) << c.which << " " << c.groups;
+            ASSERT_EQ(actual.binary, expected.binary) << c.which << " " << c.groups;
         }
     }
 }

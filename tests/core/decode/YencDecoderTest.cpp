@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/decode/Crc32.h"
@@ -126,10 +127,18 @@ TEST_P(YencDecoderTest, EscapeSplitOverTwoLines) {
     EXPECT_EQ(tolerant.PartCrc(), TableCrc(tolerantBytes));
 }
 
-// A fast kernel must not change any result: random lines, dense or sparse
-// in stop characters, up to 300 characters, both rule sets, several budgets,
-// with and without an escape waiting from the line before.
-TEST_P(YencDecoderTest, AgreesWithTheScalarKernel) {
+// Random lines, dense or sparse in stop characters, up to 300 characters,
+// both rule sets, several budgets, with and without an escape waiting from
+// the line before; the same for every kernel.
+struct RandomLine {
+    std::string line;
+    bool strict;
+    int lineLength;
+    bool pending;
+};
+
+std::vector<RandomLine> RandomLines() {
+    std::vector<RandomLine> lines;
     std::mt19937 rng(17);
     const char stops[] = "=\r\n\0=@}J";
     for (int round = 0; round < 6000; ++round) {
@@ -142,14 +151,35 @@ TEST_P(YencDecoderTest, AgreesWithTheScalarKernel) {
         const bool strict = round % 2 == 0;
         const int lineLength = static_cast<int>(rng() % 5) * 40;
         const bool pending = rng() % 5 == 0;
-        const auto fast = Decode(line, strict, lineLength, pending);
+        lines.push_back({std::move(line), strict, lineLength, pending});
+    }
+    return lines;
+}
+
+// A fast kernel must not change any result.
+TEST_P(YencDecoderTest, AgreesWithTheScalarKernel) {
+    if (std::string_view(GetParam()) == "scalar")
+        GTEST_SKIP() << "the scalar kernel is the reference the others are compared with";
+    const std::vector<RandomLine> lines = RandomLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const RandomLine& l = lines[i];
+        const auto fast = Decode(l.line, l.strict, l.lineLength, l.pending);
         ASSERT_TRUE(ForceYencKernel("scalar"));
-        const auto reference = Decode(line, strict, lineLength, pending);
+        const auto reference = Decode(l.line, l.strict, l.lineLength, l.pending);
         ASSERT_TRUE(ForceYencKernel(GetParam()));
-        ASSERT_EQ(fast.bytes, reference.bytes) << round;
-        ASSERT_EQ(fast.result, reference.result) << round;
-        ASSERT_EQ(fast.pending, reference.pending) << round;
-        ASSERT_EQ(fast.binary, BinaryIn(fast.bytes)) << round;
+        ASSERT_EQ(fast.bytes, reference.bytes) << i;
+        ASSERT_EQ(fast.result, reference.result) << i;
+        ASSERT_EQ(fast.pending, reference.pending) << i;
+    }
+}
+
+// Every kernel's binary count is that of the bytes it wrote.
+TEST_P(YencDecoderTest, CountsTheBinaryBytesItWrites) {
+    const std::vector<RandomLine> lines = RandomLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const RandomLine& l = lines[i];
+        const auto got = Decode(l.line, l.strict, l.lineLength, l.pending);
+        ASSERT_EQ(got.binary, BinaryIn(got.bytes)) << i;
     }
 }
 
