@@ -198,7 +198,12 @@ bool MyCObArray::AddPart(CFInfo* raw) {
     const int rescan = TakeOverRescannedPart(part);
     if (rescan != 0) return rescan > 0;
 
-    const int found = FindNode(*part);
+    // A single part that names no file (two nameless attachments of one
+    // message, headerless Base64 bodies) is an output of its own: having no
+    // name in common is no claim to be the same file.
+    const bool namelessSinglePart = part->m_strOrigName.empty() && part->m_nStarts > 0 &&
+                                    part->m_nTotal <= 1 && part->m_strPartialId.empty();
+    const int found = namelessSinglePart ? -1 : FindNode(*part);
     LogFoundPart(*part);
 
     if (found >= 0) {

@@ -464,7 +464,9 @@ void CExtractor::CommonFinish() {
 // and no pad; the part's end then comes without a closing boundary being
 // handed to the decoder. That is a whole file, not a possibly short one.
 bool CExtractor::EndedNaturally() const {
-    return m_nEncoding == ENC_BASE64 && m_nDecodeState == PAUSED && m_bBase64EndedShort;
+    // COMPLETE with the output still open: the next part names another file.
+    return m_nEncoding == ENC_BASE64 && (m_nDecodeState == PAUSED || m_nDecodeState == COMPLETE) &&
+           m_bBase64EndedShort;
 }
 
 void CExtractor::FinishAfterLoop() {

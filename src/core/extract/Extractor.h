@@ -84,7 +84,9 @@ class CExtractor {
     void HandleFaceLine(bool xface);
     void ApplyOutcome(const CLineOutcome& outcome, int descriptionId);
     bool AtPartEnd() const;
-    bool ReadBase64Header();
+    // False when no data line was found; emptyBody then tells whether the
+    // part's header ended with no data after it (a file of zero bytes).
+    bool ReadBase64Header(bool* emptyBody);
     void PushHistory();
     void ClearHistory();
     bool PeekNextLine(const char** text, int* length);

@@ -269,7 +269,8 @@ bool CExtractor::JoinBrokenBase64Line() {
 
 // Reads the MIME header of a Base64 part from the current line on. True
 // when a first data line was found; it is then the current line.
-bool CExtractor::ReadBase64Header() {
+bool CExtractor::ReadBase64Header(bool* emptyBody) {
+    *emptyBody = false;
     bool first = true, sawType = false, sawBase64 = false, sawHeader = false, sawEnd = false;
     for (;;) {
         m_nLength = WithoutLineEnds(m_szLine, m_nLength);
@@ -296,7 +297,11 @@ bool CExtractor::ReadBase64Header() {
             if (n >= 26 && StartsWithNoCase(line, "Content-Transfer-Encoding:") &&
                 FindNoCase(line + 26, "base64") >= 0)
                 sawBase64 = true;
-            if (sawEnd && n > 3) {
+            if (sawEnd && StartsWith(line, "--") && !IsBase64Line(line, n)) {
+                // A boundary right after the part's header: an empty file.
+                *emptyBody = true;
+                return false;
+            } else if (sawEnd && n > 3) {
                 found = true;
             } else if ((sawBase64 || sawHeader) && IsBlank(line, n)) {
                 // The part's header ends: every line of a body declared
@@ -324,7 +329,14 @@ void CExtractor::HandleBase64Line() {
     m_szLine[m_nLength] = '\0';
     if (m_nDecodeState == IN_DATA || m_nDecodeState == PAUSED) JoinBrokenBase64Line();
     if (m_nDecodeState == LOOKING) {
-        if (!ReadBase64Header()) {
+        bool emptyBody = false;
+        if (!ReadBase64Header(&emptyBody)) {
+            if (emptyBody) {
+                // An attachment of zero bytes is written as such.
+                LogDataStart(110);
+                m_bDataWritten = true;
+                m_nDecodeState = COMPLETE;
+            }
             if (m_pInput) m_pInput->Close();
             m_bStop = true;
             return;
