@@ -233,6 +233,11 @@ def encode(encoder, cases, originals, folder, node_modules):
         for c in cases:
             if c.size == 0:
                 skipped[c.index] = "an empty file has no Base64 body to find"
+            elif c.size <= 57:
+                # One line of 76 characters or less, without headers or a
+                # second line, cannot be told from a line of text ("Sure",
+                # "Done"): only longer bodies show their encoding.
+                skipped[c.index] = "one short line of bare Base64 does not show its encoding"
     elif encoder == "mime":
         shell_loop('mpack -s "round trip $f" -o "$out/$f.eml" "$f"', names, originals, folder)
         read_each(".eml")

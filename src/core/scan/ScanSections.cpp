@@ -548,15 +548,26 @@ bool CScanner::Base64EndTests() {
         ClearBase64State();
         return true;
     }
+    const bool lastWasWhole = m_bBase64WholeLine;
+    m_bBase64WholeLine = false;
     if (m_nLength == m_nBase64LineLength) {
         ++m_nBase64LineCount;
-    } else if (m_nLength < m_nBase64LineLength && m_nBase64LineCount > 5) {
-        if (!blank && !IsHeaderLine(m_szRaw, m_nLength, true)) return false;
+        m_bBase64WholeLine = m_bInData && IsWholeBase64Line();
+    } else if (m_nLength < m_nBase64LineLength) {
+        if (!blank && !IsHeaderLine(m_szRaw, m_nLength, true)) {
+            m_bBase64WholeLine = m_bInData && IsWholeBase64Line();
+            return false;
+        }
+        // A blank or header line ends the body after more than five full
+        // lines, or right after a line of whole groups: the data stop there.
+        if (m_nBase64LineCount <= 5 && !lastWasWhole) {
+            if (blank) ClearBase64State();
+            return false;
+        }
         int n = 0;
         const char* next = PeekNext(kLineCapacity, &n);
         if (next && IsBase64Line(next, n)) return true;  // a stray line inside the body
-        r.IncEnds();
-        if (r.m_nPart == 1 && (r.m_nTotal == -1 || r.m_nTotal == 1)) r.IncEnds();
+        MarkBase64End();
         EndHere(true);
         FileRecord();
         // The data of the body is over. Kept, its line length and the in-data
@@ -574,6 +585,24 @@ void CScanner::ClearBase64State() {
     m_nBase64LineLength = 0;
     m_nBase64LineCount = 0;
     m_bBase64Blank = false;
+    m_bBase64WholeLine = false;
+}
+
+// The end of a Base64 body found by its shape: a single part gets both of
+// its end marks.
+void CScanner::MarkBase64End() {
+    CFInfo& r = *m_pRecord;
+    r.IncEnds();
+    if (r.m_nPart == 1 && (r.m_nTotal == -1 || r.m_nTotal == 1)) r.IncEnds();
+}
+
+// A line of whole groups of four Base64 characters: the data may end after
+// it (a line cut short seldom keeps whole groups).
+bool CScanner::IsWholeBase64Line() const {
+    int content = m_nLength;
+    while (content > 0 && (IsLineEnd(m_szRaw[content - 1]) || IsWhite(m_szRaw[content - 1])))
+        --content;
+    return content > 0 && content % 4 == 0 && IsBase64Line(m_szRaw, m_nLength);
 }
 
 // ------------------------------------------------------------------ data lines

@@ -171,6 +171,12 @@ void CScanner::Finish(CScanRange* range) {
     if (m_pRecord) {
         if (m_pRecord->m_nEncoding == ENC_QP && m_pRecord->m_nStarts > 0 && m_pRecord->m_nEnds == 0)
             m_pRecord->IncEnds();
+        // Base64 data that stopped at the end of the input after a line of
+        // whole groups came to its end, unless it is a part of a multipart
+        // message: that ends at its boundary, and without one it was cut.
+        if (m_pRecord->m_nEncoding == ENC_BASE64 && m_bBase64WholeLine && m_pRecord->m_nEnds == 0 &&
+            m_mime.m_strBoundary.empty() && !m_mime.m_bMultipart)
+            MarkBase64End();
         EndHere();
         FileRecord();
         m_mime.m_strFileName.clear();

@@ -63,6 +63,8 @@ class CScanner {
     bool HandleBeginLine();
     void BeginCheck();
     bool HandleBeginBase64Line();
+    void MarkBase64End();
+    bool IsWholeBase64Line() const;
     bool HandleEndLine();
     bool HandleBinHexIntro();
     void FollowBinHexState();
@@ -158,6 +160,7 @@ class CScanner {
     int m_nBase64LineLength = 0;
     int m_nBase64LineCount = 0;
     bool m_bBase64Blank = false;
+    bool m_bBase64WholeLine = false;  // the last data line held whole groups of four
     int m_nPrefixLength = 0;
     int m_nIndentRun = 0;
     int m_nSubjectPart = -1;
