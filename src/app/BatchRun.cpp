@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/BatchCommands.h"
@@ -37,6 +38,16 @@ std::string CurrentFolder() {
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+// Makes folder and its parents where missing. False, with the reason, when
+// it cannot be made or is there as something other than a folder.
+bool MakeFolder(const std::string& folder, std::string* problem) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && std::filesystem::is_directory(folder, error)) return true;
+    *problem = error ? error.message() : std::string(std::strerror(ENOTDIR));
+    return false;
 }
 
 // Why a path given on the command line cannot be read as an input, or empty
@@ -170,6 +181,19 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     extractor.SetScanOptions(&input.m_scanOptions);
 
     std::string destination = CurrentFolder();
+    if (commandLine.m_bExtract) {
+        // The output folder is made before the scan, with its parents, as
+        // the Extract dialog makes it; one that cannot be made ends the run.
+        std::string folder;
+        for (const CCommandStepItem& step : commandLine.m_steps)
+            if (step.m_eStep == ECommandStep::OutDir) folder = step.m_strValue;
+        std::string problem;
+        if (!folder.empty() && folder != "*" && !MakeFolder(folder, &problem)) {
+            errors << "qdx32win: cannot make the output folder " << folder << ": " << problem
+                   << "\n";
+            return 1;
+        }
+    }
     // Every input was read; a missing or unreadable one fails the run, but
     // the others are still extracted.
     bool inputsOk = true;

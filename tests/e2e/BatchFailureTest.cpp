@@ -129,14 +129,40 @@ TEST_P(BatchUnwritableOutputTest, OutputFolderThatCannotBeWrittenFailsTheRun) {
     EXPECT_FALSE(fs::exists(folder / "alpha.bin"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BatchUnwritableOutputTest,
-    testing::Values(CUnwritableCase{"MissingFolder", "not-there", "No such file or directory"},
-                    CUnwritableCase{"AFileNotAFolder", "plain-file/out", "Not a directory"},
-                    CUnwritableCase{"ReadOnlyFolder", "read-only", "Read-only file system"}),
-    [](const testing::TestParamInfo<CUnwritableCase>& info) {
-        return std::string(info.param.label);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, BatchUnwritableOutputTest,
+                         testing::Values(CUnwritableCase{"ReadOnlyFolder", "read-only",
+                                                         "Read-only file system"}),
+                         [](const testing::TestParamInfo<CUnwritableCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+// A missing output folder is made with its parents, as the Extract dialog
+// makes it; one that cannot be made is reported once, before any scan.
+TEST(BatchFailureTest, MissingOutputFolderIsMadeWithItsParents) {
+    CBatchRun run;
+    const fs::path folder = run.Folder() / "not" / "there" / "yet";
+    const CRunResult result = run.ExtractInto(folder.string(), {Fixture("uu-single.txt")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 0) << result.Describe();
+    ASSERT_TRUE(fs::exists(folder / "alpha.bin")) << result.Describe();
+    EXPECT_TRUE(ReadWholeFile(folder / "alpha.bin") == Original("alpha.bin"));
+}
+
+TEST(BatchFailureTest, OutputFolderThatCannotBeMadeStopsTheRunBeforeTheScan) {
+    CBatchRun run;
+    std::ofstream(run.Folder() / "plain-file") << "a file";
+    const fs::path folder = run.Folder() / "plain-file" / "out";
+    const CRunResult result =
+        run.ExtractInto(folder.string(), {Fixture("uu-single.txt"), Fixture("xx-single.txt")});
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+    const std::string said =
+        "cannot make the output folder " + folder.string() + ": Not a directory\n";
+    const size_t at = result.m_strStderr.find(said);
+    ASSERT_NE(at, std::string::npos) << result.Describe();
+    EXPECT_EQ(result.m_strStderr.find(said, at + 1), std::string::npos) << "said more than once";
+    EXPECT_EQ(result.m_strStdout.find("Processing file"), std::string::npos) << result.Describe();
+}
 
 TEST(BatchFailureTest, FullDiskFailsTheRunAndLeavesNoHalfFile) {
     CBatchRun run;

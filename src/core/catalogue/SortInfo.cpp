@@ -250,8 +250,9 @@ int CSortInfo::PlacePart(CFInfo* part, bool allowSwaps, bool* again) {
     if (IndexOfNameNoCase(part->m_strFileName) >= 0)
         return PlaceAmongParts(part, allowSwaps, again);
 
-    // A part of an output renamed since: it follows the current name.
-    for (int i = 0; i < GetSize(); ++i) {
+    // A part of an output renamed since: it follows the current name. (No
+    // name in common is no sign of that: a part with a made-up name keeps it.)
+    for (int i = 0; i < GetSize() && !part->m_strOrigName.empty(); ++i) {
         const CFInfo* q = GetAt(i);
         if (q->m_strOrigName == part->m_strOrigName && q->m_nDataType != TYPE_APL &&
             part->m_nDataType != TYPE_APL && q->m_nEncoding == part->m_nEncoding) {

@@ -73,6 +73,8 @@ class CExtractor {
 
     // ---- yEnc, BinHex, text, quoted-printable and faces (OtherSections.cpp)
     void HandleYencLine();
+    void HandleYencLinePiece();
+    void SkipRestOfLine();
     void CheckYencPart();
     void PositionYencPart();
     int64_t MostYencFileBytes();

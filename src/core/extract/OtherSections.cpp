@@ -41,6 +41,19 @@ bool CExtractor::AtPartEnd() const {
 // ------------------------------------------------------------------ yEnc
 
 void CExtractor::HandleYencLine() {
+    // A keyword line longer than one read (a long "name=") is handled by its
+    // first piece; the rest of it is no data and is skipped.
+    const bool keyword = StartsWith(m_szLine, "=y");
+    HandleYencLinePiece();
+    if (keyword && !m_bEnded) SkipRestOfLine();
+}
+
+void CExtractor::SkipRestOfLine() {
+    while (!m_bEnded && m_llPos < m_pPart->m_llEndPos && ReadLine()) {
+    }
+}
+
+void CExtractor::HandleYencLinePiece() {
     m_nLength = WithoutLineEnd(m_szLine, m_nLength);
     m_szLine[m_nLength] = '\0';
     const char* line = m_szLine;

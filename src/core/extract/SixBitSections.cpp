@@ -293,7 +293,10 @@ bool CExtractor::ReadBase64Header(bool* emptyBody) {
             found = true;
         if (!found) {
             if (StartsWithNoCase(line, "Content-Type:")) sawType = true;
-            if (StartsWithNoCase(line, "Content-")) sawHeader = true;
+            // The part starts at a header line or at the folded rest of one.
+            if (StartsWithNoCase(line, "Content-") || IsHeaderLine(line, n, true) ||
+                (first && (line[0] == ' ' || line[0] == '\t')))
+                sawHeader = true;
             if (n >= 26 && StartsWithNoCase(line, "Content-Transfer-Encoding:") &&
                 FindNoCase(line + 26, "base64") >= 0)
                 sawBase64 = true;

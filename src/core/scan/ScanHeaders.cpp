@@ -264,6 +264,8 @@ int CScanner::SetBoundaryJoined(const char* value) {
 }
 
 bool CScanner::HandleContentHeaders() {
+    // Each header gathers its own extended name pieces.
+    if (StartsWithNoCase("Content-")) m_extendedName.Reset();
     if (StartsWith("Content-Disposition:")) {
         m_bParamContinuation = true;
         if (m_nLength > 20) {
@@ -425,8 +427,13 @@ bool CScanner::HandleContentTypeParameters() {
     const char* line = m_szRaw;
     if (m_pRecord) m_nDataTypeGuess = 0;
 
-    if (const char* name = Find(line, "name=")) {
-        SetFileNameJoined(name + 5, m_nBinHexState == 0);
+    const char* name = Find(line, "name=");
+    const bool extended = m_extendedName.TakeLine(std::string_view(line, m_nLength));
+    if (name || extended) {
+        if (extended)
+            m_mime.m_strFileName = m_extendedName.Value();
+        else
+            SetFileNameJoined(name + 5, m_nBinHexState == 0);
         if (m_pRecord) {
             CFInfo& r = *m_pRecord;
             r.m_strFileName = m_mime.m_strFileName;

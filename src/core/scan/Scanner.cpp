@@ -121,6 +121,8 @@ bool CScanner::ProcessLine() {
         if ((!m_options.bAssumeSorted && StartsWith("Subject:")) ||
             (StartsWith("section") && m_llOffset < 100))
             ignored = HandleSubjectLine();
+        else if (StartsWith("_=_ Part "))
+            ignored = HandleSeparatorLine();
         else if (StartsWith("begin "))
             ignored = HandleBeginLine();
         else if (StartsWith("begin-base64 "))
@@ -407,6 +409,33 @@ bool CScanner::HandleSubjectLine() {
     m_bParamContinuation = false;
     m_bInData = false;
     return false;
+}
+
+// "_=_ Part 002 of 004 of file big.bin": the separator line that starts each
+// piece of a file split for posting by hand, with no mail headers around it.
+// Its counter and name serve as the piece's subject, "big.bin (2/4)".
+bool CScanner::HandleSeparatorLine() {
+    const char* p = m_szRaw + 9;
+    auto number = [&p](int* value) {
+        if (*p < '0' || *p > '9') return false;
+        *value = 0;
+        while (*p >= '0' && *p <= '9' && *value < 1000000) *value = *value * 10 + (*p++ - '0');
+        return true;
+    };
+    int part = 0, total = 0;
+    if (!number(&part) || std::strncmp(p, " of ", 4) != 0) return false;
+    p += 4;
+    if (!number(&total) || std::strncmp(p, " of file ", 9) != 0) return false;
+    p += 9;
+    const char* end = m_szRaw + m_nLength;
+    while (end > p && (end[-1] == '\n' || end[-1] == '\r' || IsWhite(end[-1]))) --end;
+    if (end == p) return false;
+    const std::string subject = "Subject: " + std::string(p, static_cast<size_t>(end - p)) + " (" +
+                                std::to_string(part) + "/" + std::to_string(total) + ")\n";
+    if (subject.size() >= static_cast<size_t>(kLineCapacity)) return false;
+    std::memcpy(m_szRaw, subject.c_str(), subject.size() + 1);
+    m_nLength = static_cast<int>(subject.size());
+    return HandleSubjectLine();
 }
 
 void CScanner::JoinSubjectContinuations() {

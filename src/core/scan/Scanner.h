@@ -9,6 +9,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/MimeInfo.h"
 #include "core/io/BufFile.h"
+#include "core/scan/ExtendedParameters.h"
 #include "core/scan/HeaderCase.h"
 #include "core/scan/ScanOptions.h"
 
@@ -44,6 +45,7 @@ class CScanner {
     void FoldLineEnd();
     void DetectIndentation();
     bool HandleSubjectLine();
+    bool HandleSeparatorLine();
     void JoinSubjectContinuations();
     void EndByHeaderRun();
     bool HandleArticleLine();
@@ -172,6 +174,7 @@ class CScanner {
     bool m_bForceRefresh = false;
     bool m_bSkipRest = false;
 
-    std::string m_strName;    // the 257-byte name buffer
-    std::string m_strBinHex;  // the first BinHex data lines, at most 512 bytes
+    CExtendedFileName m_extendedName;  // RFC 2231 name pieces of the current header
+    std::string m_strName;             // the 257-byte name buffer
+    std::string m_strBinHex;           // the first BinHex data lines, at most 512 bytes
 };
