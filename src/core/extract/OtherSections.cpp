@@ -171,6 +171,17 @@ void CExtractor::PositionYencPart() {
 
 // ------------------------------------------------------------------ BinHex
 
+namespace {
+
+// A full line of BinHex data (64 characters) or the closing one (ending in
+// ":").
+bool IsBinHexDataLine(const char* line, int length) {
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+    return (length == 64 || (length > 0 && line[length - 1] == ':')) && IsBinHexLine(line, length);
+}
+
+}  // namespace
+
 void CExtractor::HandleBinHexLine() {
     m_nLength = WithoutLineEnd(m_szLine, m_nLength);
     m_szLine[m_nLength] = '\0';
@@ -193,7 +204,10 @@ void CExtractor::HandleBinHexLine() {
             return;
         }
         m_nDecodeState = IN_DATA;
-    } else if (m_nDecodeState == IN_DATA && StartsWith(line, "---")) {
+    } else if (m_nDecodeState == IN_DATA && StartsWith(line, "---") &&
+               !IsBinHexDataLine(line, m_nLength)) {
+        // The "---" line that ends a part of a file posted in pieces; "-" is
+        // also a BinHex character, so a full data line may start so too.
         m_nDecodeState = PAUSED;
         return;
     } else if (m_nDecodeState == PAUSED) {

@@ -293,8 +293,9 @@ bool CExtractor::ReadBase64Header(bool* emptyBody) {
             found = true;
         if (!found) {
             if (StartsWithNoCase(line, "Content-Type:")) sawType = true;
-            // The part starts at a header line or at the folded rest of one.
-            if (StartsWithNoCase(line, "Content-") || IsHeaderLine(line, n, true) ||
+            // A MIME part starts at one of its header lines or at the folded
+            // rest of one (a long file name's second piece).
+            if (StartsWithNoCase(line, "Content-") ||
                 (first && (line[0] == ' ' || line[0] == '\t')))
                 sawHeader = true;
             if (n >= 26 && StartsWithNoCase(line, "Content-Transfer-Encoding:") &&
@@ -304,7 +305,7 @@ bool CExtractor::ReadBase64Header(bool* emptyBody) {
                 // A boundary right after the part's header: an empty file.
                 *emptyBody = true;
                 return false;
-            } else if (sawEnd && n > 3) {
+            } else if (sawEnd && n > 3 && (sawBase64 || IsBase64Line(line, n))) {
                 found = true;
             } else if ((sawBase64 || sawHeader) && IsBlank(line, n)) {
                 // The part's header ends: every line of a body declared

@@ -607,10 +607,18 @@ bool CScanner::IsWholeBase64Line() const {
 
 // ------------------------------------------------------------------ data lines
 
+// The bits of a line found by its shape, less UU when the line holds lower
+// case: UU never uses it, and a line of text ("Message be they been...")
+// passes the loose UU test. Only begin lines make such lines UU.
+int CScanner::WithoutTextAsUU(int bits) const {
+    if ((bits & ENC_UU) && !IsUULine(m_szRaw, m_nLength, true)) bits &= ~ENC_UU;
+    return bits;
+}
+
 void CScanner::DetectDataLines() {
     if (!m_pRecord) {
         if (m_bHeaderBlock || m_nLength <= 60 || m_nLength > 80) return;
-        int bits = ClassifyDataLine(m_szRaw, m_nLength);
+        int bits = WithoutTextAsUU(ClassifyDataLine(m_szRaw, m_nLength));
         if (bits && m_nBinHexState == 0) {
             int n = 0;
             const char* next = PeekNext(kLineCapacity, &n);
@@ -648,7 +656,7 @@ void CScanner::DetectDataLines() {
     if (r.m_nEncoding == ENC_YENC) {
         bits = m_szRaw[0] == '=' ? 0 : ENC_YENC;
     } else {
-        bits = ClassifyDataLine(m_szRaw, m_nLength);
+        bits = WithoutTextAsUU(ClassifyDataLine(m_szRaw, m_nLength));
         if (bits) {
             int n = 0;
             const char* next = PeekNext(kLineCapacity, &n);

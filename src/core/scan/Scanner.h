@@ -66,6 +66,7 @@ class CScanner {
     void BeginCheck();
     bool HandleBeginBase64Line();
     void MarkBase64End();
+    int WithoutTextAsUU(int bits) const;
     bool IsWholeBase64Line() const;
     bool HandleEndLine();
     bool HandleBinHexIntro();
