@@ -66,7 +66,9 @@ TEST_P(RoundTripTest, EveryOutputEqualsItsOriginal) {
     TempDir dir;
     const std::filesystem::path report = dir.Path() / "report.tsv";
     CRunOptions options;
-    options.m_nTimeoutMs = 240000;
+    // Inside the suite's limit of 120 s a test, so that a slow run fails
+    // with the driver's own report rather than being killed.
+    options.m_nTimeoutMs = 110000;
     const std::vector<std::string> arguments = {QDX_ROUNDTRIP_DRIVER,
                                                 "--program",
                                                 QDX_PROGRAM_PATH,
@@ -81,7 +83,7 @@ TEST_P(RoundTripTest, EveryOutputEqualsItsOriginal) {
                                                 "--node-modules",
                                                 QDX_NODE_MODULES,
                                                 "--timeout",
-                                                "120",
+                                                "100",
                                                 "--report",
                                                 report.string(),
                                                 "--max-listed",
