@@ -552,10 +552,12 @@ bool CScanner::Base64EndTests() {
     m_bBase64WholeLine = false;
     if (m_nLength == m_nBase64LineLength) {
         ++m_nBase64LineCount;
-        m_bBase64WholeLine = m_bInData && IsWholeBase64Line();
+        // A line of the body's length is taken as data; its groups are
+        // counted without testing its alphabet again.
+        m_bBase64WholeLine = m_bInData && IsWholeBase64Line(false);
     } else if (m_nLength < m_nBase64LineLength) {
         if (!blank && !IsHeaderLine(m_szRaw, m_nLength, true)) {
-            m_bBase64WholeLine = m_bInData && IsWholeBase64Line();
+            m_bBase64WholeLine = m_bInData && IsWholeBase64Line(true);
             return false;
         }
         // A blank or header line ends the body after more than five full
@@ -598,11 +600,11 @@ void CScanner::MarkBase64End() {
 
 // A line of whole groups of four Base64 characters: the data may end after
 // it (a line cut short seldom keeps whole groups).
-bool CScanner::IsWholeBase64Line() const {
+bool CScanner::IsWholeBase64Line(bool testAlphabet) const {
     int content = m_nLength;
     while (content > 0 && (IsLineEnd(m_szRaw[content - 1]) || IsWhite(m_szRaw[content - 1])))
         --content;
-    return content > 0 && content % 4 == 0 && IsBase64Line(m_szRaw, m_nLength);
+    return content > 0 && content % 4 == 0 && (!testAlphabet || IsBase64Line(m_szRaw, m_nLength));
 }
 
 // ------------------------------------------------------------------ data lines

@@ -67,7 +67,7 @@ class CScanner {
     bool HandleBeginBase64Line();
     void MarkBase64End();
     int WithoutTextAsUU(int bits) const;
-    bool IsWholeBase64Line() const;
+    bool IsWholeBase64Line(bool testAlphabet) const;
     bool HandleEndLine();
     bool HandleBinHexIntro();
     void FollowBinHexState();
