@@ -1,7 +1,10 @@
 #include "app/BatchCommands.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
+#include "core/ColourMarks.h"
 #include "core/Host.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
@@ -44,7 +47,9 @@ class CBatchExtraction {
     }
 
   private:
-    enum class EOutcome { Written, Skipped, Failed, Incomplete };
+    // Consumed: nothing to count, as for a decoded file that held other
+    // encoded files and was replaced by them.
+    enum class EOutcome { Written, Skipped, Failed, Incomplete, Consumed };
 
     struct CIncompleteOutput {
         CSortInfo* pNode;
@@ -53,18 +58,19 @@ class CBatchExtraction {
 
     struct CFailure {
         std::string strName;
-        const char* szReason;
+        std::string strReason;
     };
 
     // A run that fails says at its end which outputs failed and why, each
     // on one line, whatever the log said about them on the way.
     void ReportFailures() {
         for (const CFailure& failure : m_failures)
-            AppendLog(&m_host, FormatString(347, failure.strName, failure.szReason));
+            AppendLog(&m_host, FormatString(347, DefuseColourMarks(failure.strName),
+                                            DefuseColourMarks(failure.strReason)));
     }
 
-    void NoteFailure(const std::string& name, const char* reason) {
-        m_failures.push_back({name, reason});
+    void NoteFailure(const std::string& name, std::string reason) {
+        m_failures.push_back({name, std::move(reason)});
     }
 
     void ForgetFailure(const std::string& name) {
@@ -79,7 +85,8 @@ class CBatchExtraction {
         if (node->NameCount() == 0 && !node->IsEmpty()) {
             ReportPartsWithoutStart(node);
             ++m_result.nFailed;
-            NoteFailure(SubjectOf(node), "parts without their start");
+            NoteFailure(SubjectOf(node), "parts without their start, missing parts " +
+                                             node->MissingParts(node->GetAt(0)));
             return;
         }
         for (int k = 0; k < node->NameCount(); ++k) {
@@ -95,14 +102,16 @@ class CBatchExtraction {
                 case EOutcome::Skipped:
                     ++m_result.nSkipped;
                     break;
+                case EOutcome::Consumed:
+                    break;
                 case EOutcome::Incomplete:
                     m_incomplete.push_back({node, node->NameAt(k)});
                     ++m_result.nFailed;
-                    NoteFailure(node->NameAt(k), "incomplete");
+                    NoteFailure(node->NameAt(k), IncompleteReason(node, k));
                     break;
                 case EOutcome::Failed:
                     ++m_result.nFailed;
-                    NoteFailure(node->NameAt(k), m_szFailure);
+                    NoteFailure(node->NameAt(k), m_strFailure);
                     break;
             }
         }
@@ -112,9 +121,42 @@ class CBatchExtraction {
     // shows them greyed; a batch run says so and fails, so that the parts
     // found are not lost without a word.
     void ReportPartsWithoutStart(const CSortInfo* node) {
-        AppendLog(&m_host, SubjectOf(node) + ": " + std::string(LoadString(121)) + "\r\n\t" +
-                               std::string(LoadString(134)) + node->MissingParts(node->GetAt(0)) +
-                               "\r\n");
+        const std::string red = ColourMark(kColourDarkRed);
+        const std::string black = ColourMark(kColourBlack);
+        std::string text = red + DefuseColourMarks(SubjectOf(node)) + ": ";
+        // Every line of the message is an error line of its own.
+        const std::string_view message = LoadString(121);
+        for (size_t start = 0; start <= message.size();) {
+            size_t end = message.find("\r\n", start);
+            if (end == std::string_view::npos) end = message.size();
+            text += std::string(message.substr(start, end - start)) + black + "\r\n";
+            start = end + 2;
+            if (start <= message.size()) text += red;
+        }
+        text += "\t" + std::string(LoadString(134)) + node->MissingParts(node->GetAt(0)) + "\r\n";
+        AppendLog(&m_host, text);
+    }
+
+    static std::string IncompleteReason(const CSortInfo* node, int row) {
+        const std::string missing = node->MissingParts(node->NamedPartAt(row));
+        if (missing == LoadString(128)) return "incomplete";
+        return (missing.find_first_of(",-") == std::string::npos ? "missing part "
+                                                                 : "missing parts ") +
+               missing;
+    }
+
+    // The output just written, where it went and how large it is, and the
+    // name it was sent under when it was written under another.
+    void ReportWritten(const CSortInfo* node, int row) {
+        const std::string& path = m_extractor.OutputPath();
+        struct stat st {};
+        const int64_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+        m_result.llBytes += size;
+        std::string line = "Wrote " + path + " (" + GroupedNumber(size) + " bytes)";
+        const CFInfo* named = node->NamedPartAt(row);
+        if (named && !named->m_strOrigName.empty() && named->m_strOrigName != node->NameAt(row))
+            line += ", renamed from " + named->m_strOrigName;
+        AppendLog(&m_host, DefuseColourMarks(line) + "\r\n");
     }
 
     static std::string SubjectOf(const CSortInfo* node) {
@@ -145,16 +187,29 @@ class CBatchExtraction {
             line += "\r\n";
             AppendLog(&m_host, line);
         }
-        if (fileError) return Failure("file error");
-        if (written == EXTRACT_SKIPPED) return EOutcome::Skipped;
+        if (fileError) {
+            const std::string& text = m_host.LastFileError();
+            return Failure(text.empty() ? "file error" : text);
+        }
+        if (written == EXTRACT_SKIPPED) {
+            if (!m_extractor.SkippedExisting()) return EOutcome::Consumed;
+            AppendLog(&m_host, ColourMark(kColourDarkRed) +
+                                   DefuseColourMarks(m_extractor.OutputPath()) +
+                                   ": exists, not overwritten" + ColourMark(kColourBlack) + "\r\n");
+            return EOutcome::Skipped;
+        }
         if (incomplete) return EOutcome::Incomplete;
         if (written != EXTRACT_WRITTEN) return Failure("nothing decoded");
-        if (m_extractor.UnrepairedCount() != 0) return Failure("decoding errors left");
+        if (m_extractor.UnrepairedCount() != 0) {
+            const std::string& fault = m_extractor.FirstFault();
+            return Failure(fault.empty() ? "decoding errors left" : fault);
+        }
+        ReportWritten(node, row);
         return EOutcome::Written;
     }
 
-    EOutcome Failure(const char* reason) {
-        m_szFailure = reason;
+    EOutcome Failure(std::string reason) {
+        m_strFailure = std::move(reason);
         return EOutcome::Failed;
     }
 
@@ -201,10 +256,19 @@ class CBatchExtraction {
     CExtractAllResult m_result;
     std::vector<CIncompleteOutput> m_incomplete;
     std::vector<CFailure> m_failures;
-    const char* m_szFailure = "";
+    std::string m_strFailure;
 };
 
 }  // namespace
+
+std::string GroupedNumber(int64_t number) {
+    const bool negative = number < 0;
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+    std::string digits = std::to_string(magnitude);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return negative ? "-" + digits : digits;
+}
 
 CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
                              const std::string& destination, bool overwrite) {

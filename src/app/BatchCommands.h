@@ -2,6 +2,7 @@
 // Extraction of every output file, and the purge of finished outputs: the
 // commands of command-line and single-instance runs.
 
+#include <cstdint>
 #include <string>
 
 class CExtractor;
@@ -9,16 +10,23 @@ class IHost;
 class MyCObArray;
 
 struct CExtractAllResult {
-    int nWritten = 0;  // outputs written
-    int nFailed = 0;   // outputs that failed, or were written with errors left
-    int nSkipped = 0;  // outputs left alone (existing files, incomplete files)
+    int nWritten = 0;     // outputs written
+    int nFailed = 0;      // outputs that failed, or were written with errors left
+    int nSkipped = 0;     // outputs left alone: their files exist already
+    int64_t llBytes = 0;  // bytes in the outputs written
 };
+
+// "1,234,567": a count with its thousands marked.
+std::string GroupedNumber(int64_t number);
 
 // Extracts every output of the catalogue into destination ("*": the folder
 // of each output's input file). Existing files are replaced when overwrite
 // is set and left alone otherwise; nobody is asked. With overwrite, a
 // multi-part strict yEnc output whose existing file has the full size is
-// merged into, not replaced.
+// merged into, not replaced. The log gets a line for every output written
+// (its path and size, and its name as sent when it was renamed), one for
+// every existing file left alone, and at the end one line per failed
+// output with its reason.
 CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
                              const std::string& destination, bool overwrite);
 

@@ -1,16 +1,21 @@
 #include "app/BatchRun.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/BatchCommands.h"
 #include "app/CommandLine.h"
@@ -27,17 +32,13 @@
 #include "core/io/TempFiles.h"
 #include "core/scan/InputFile.h"
 #include "core/scan/InputList.h"
+#include "platform/FileException.h"
 
 namespace {
 
 std::string CurrentFolder() {
     char buf[4096];
     return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 // Makes folder and its parents where missing. False, with the reason, when
@@ -50,44 +51,15 @@ bool MakeFolder(const std::string& folder, std::string* problem) {
     return false;
 }
 
-// Why a path given on the command line cannot be read as an input, or empty
-// when it can. Input processing passes over a file that will not open (it
-// scans as empty) and over devices and pipes; a batch run must not pass
-// that off as done.
-std::string InputProblem(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return {};
-    if (!S_ISREG(st.st_mode)) return "not a file or folder";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    return {};
-}
-
-// Processes one input. False when it could not be read: it will not open,
-// or a file error was reported while it was scanned.
-bool ProcessInput(const std::string& path, CInputContext& input, std::ostream& errors,
-                  int* result) {
-    const std::string problem = InputProblem(path);
-    if (!problem.empty()) {
-        errors << "qdx32win: " << path << ": " << problem << "\n";
-        *result = 0;
-        return false;
-    }
-    const int fileErrorsBefore = input.m_host.FileErrorCount();
-    *result = ProcessInputFile(path, false, input);
-    return input.m_host.FileErrorCount() == fileErrorsBefore;
-}
-
 // An interrupt (Ctrl+C, a hang-up or a termination request) is the batch
 // run's Esc: the next message pump sets the abort flag, so the output being
 // written is ended and removed and temporary files go, as when the user
 // aborts in the window. A second interrupt ends the program at once.
+// g_nInterrupted holds the signal that came, 0 while none did.
 volatile std::sig_atomic_t g_nInterrupted = 0;
 
-extern "C" void NoteInterrupt(int) {
-    g_nInterrupted = 1;
+extern "C" void NoteInterrupt(int signal) {
+    g_nInterrupted = signal;
 }
 
 class CInterruptGuard {
@@ -158,12 +130,253 @@ const char* StatusText(int status) {
     }
 }
 
+std::string SystemText(int error) {
+    return std::strerror(error);
+}
+
+// Standard input (or a pipe, a FIFO or a terminal given by its path) copied
+// into a temporary file of the system's temporary folder: extraction reads
+// its parts again from their input file, which a pipe cannot give twice.
+// The copy is made exclusively and removed when the run ends, interrupted
+// or not.
+class CStreamCopies {
+  public:
+    CStreamCopies() = default;
+    ~CStreamCopies() {
+        for (const std::string& path : m_paths) ::unlink(path.c_str());
+    }
+    CStreamCopies(const CStreamCopies&) = delete;
+    CStreamCopies& operator=(const CStreamCopies&) = delete;
+
+    // Copies the stream fd into a new temporary file and returns its path;
+    // empty, with the reason in problem, when that failed or an interrupt
+    // came.
+    std::string Copy(int fd, std::string* problem) {
+        CFileException error;
+        const std::string path = MakeTempFile(DefaultWorkingFolder(), &error);
+        if (path.empty()) {
+            *problem = "cannot make a temporary copy: " + FileErrorText(error);
+            return {};
+        }
+        m_paths.push_back(path);
+        const int out = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+        if (out < 0) {
+            *problem = "cannot write a temporary copy: " + SystemText(errno);
+            return {};
+        }
+        char buf[65536];
+        bool ok = true;
+        while (ok && !g_nInterrupted) {
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got == 0) break;
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                *problem = SystemText(errno);
+                ok = false;
+                break;
+            }
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::write(out, buf + done, static_cast<size_t>(got - done));
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) {
+                    *problem = "cannot write a temporary copy: " + SystemText(errno);
+                    ok = false;
+                    break;
+                }
+                done += put;
+            }
+        }
+        if (::close(out) != 0 && ok) {
+            *problem = "cannot write a temporary copy: " + SystemText(errno);
+            ok = false;
+        }
+        if (g_nInterrupted) ok = false;
+        return ok ? path : std::string();
+    }
+
+  private:
+    std::vector<std::string> m_paths;
+};
+
+// Reads the inputs of the command line: files, folders (with their
+// subfolders when asked), patterns and streams. Every input that cannot be
+// read is reported with the system's reason and fails the run; the others
+// are still read.
+class CInputReader {
+  public:
+    CInputReader(CInputContext& input, CHeadlessHost& host, std::ostream& log, std::ostream& errors,
+                 bool recursive)
+        : m_input(input), m_host(host), m_log(log), m_errors(errors), m_bRecursive(recursive) {}
+
+    bool AllRead() const { return m_bAllRead; }
+    bool Stopped() const { return m_bStopped || m_host.IsAborted(); }
+
+    void ReadGiven(const std::string& given) {
+        if (given == "-") {
+            ReadStream(STDIN_FILENO, "-", "(standard input)");
+            return;
+        }
+        if (HasWildcard(given)) {
+            const std::vector<std::string> paths = ExpandFileSpec(given);
+            if (paths.empty()) {
+                Problem(given, PatternProblem(given));
+                return;
+            }
+            for (const std::string& path : paths) {
+                if (Stopped()) return;
+                ReadPath(path, false);
+            }
+            return;
+        }
+        ReadPath(given, false);
+    }
+
+  private:
+    void Problem(const std::string& path, const std::string& text) {
+        m_host.FlushLog();
+        m_log.flush();
+        m_errors << "qdx32win: " << path << ": " << text << "\n";
+        m_bAllRead = false;
+    }
+
+    // Why a pattern matched nothing: its folder cannot be read, or no name
+    // in it fits.
+    static std::string PatternProblem(const std::string& given) {
+        const size_t slash = given.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? std::string(".") : given.substr(0, slash + 1);
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return SystemText(errno);
+        ::closedir(dir);
+        return "no file matches";
+    }
+
+    void ReadPath(const std::string& path, bool inFolder) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (!inFolder) Problem(path, SystemText(errno));
+            return;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (!inFolder || m_bRecursive) ReadFolder(path, st);
+            return;
+        }
+        if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+            // Streams are read when named, never as members of a folder.
+            if (inFolder) return;
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                Problem(path, SystemText(errno));
+                return;
+            }
+            ReadStream(fd, path, path);
+            ::close(fd);
+            return;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            if (!inFolder) Problem(path, "not a file, folder or stream");
+            return;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Problem(path, SystemText(errno));
+            return;
+        }
+        ::close(fd);
+        ScanFile(path, path, inFolder);
+    }
+
+    // The files of a folder in byte order of their names; subfolders only
+    // when recursive, each folder once.
+    void ReadFolder(const std::string& folder, const struct stat& st) {
+        if (!m_folders.insert({st.st_dev, st.st_ino}).second) return;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) {
+            Problem(folder, SystemText(errno));
+            return;
+        }
+        std::vector<std::string> names;
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") names.emplace_back(name);
+        }
+        const int readError = errno;
+        ::closedir(dir);
+        if (readError != 0) Problem(folder, SystemText(readError));
+        std::sort(names.begin(), names.end());
+        const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+        for (const std::string& name : names) {
+            if (Stopped()) return;
+            ReadPath(prefix + name, true);
+        }
+    }
+
+    void ReadStream(int fd, const std::string& given, const std::string& shown) {
+        std::string problem;
+        const std::string copy = m_copies.Copy(fd, &problem);
+        if (copy.empty()) {
+            if (g_nInterrupted)
+                m_bStopped = true;
+            else
+                Problem(given, problem);
+            return;
+        }
+        m_host.AddPathAlias(copy, shown);
+        ScanFile(copy, shown, false);
+    }
+
+    void ScanFile(const std::string& path, const std::string& shown, bool inFolder) {
+        // The same file twice is read once.
+        char* real = ::realpath(path.c_str(), nullptr);
+        const std::string key = real ? std::string(real) : path;
+        std::free(real);
+        if (!m_files.insert(key).second) return;
+        const int fileErrorsBefore = m_host.FileErrorCount();
+        const int result = ProcessInputFile(path, true, m_input);
+        if (m_host.FileErrorCount() != fileErrorsBefore) {
+            m_bAllRead = false;
+            return;
+        }
+        if (result < 0) m_bStopped = true;
+        if (result == 0 && !inFolder && !Stopped()) {
+            m_host.FlushLog();
+            m_log.flush();
+            m_errors << "qdx32win: " << FormatString(101, shown) << "\n";
+        }
+    }
+
+    CInputContext& m_input;
+    CHeadlessHost& m_host;
+    std::ostream& m_log;
+    std::ostream& m_errors;
+    bool m_bRecursive;
+    bool m_bAllRead = true;
+    bool m_bStopped = false;
+    CStreamCopies m_copies;
+    std::set<std::pair<dev_t, ino_t>> m_folders;
+    std::set<std::string> m_files;
+};
+
+int InterruptedStatus() {
+    return 128 + static_cast<int>(g_nInterrupted);
+}
+
 }  // namespace
 
+bool ColoursWanted(bool terminal, const char* noColor, const char* term) {
+    if (!terminal) return false;
+    if (noColor && *noColor) return false;
+    return !(term && std::string_view(term) == "dumb");
+}
+
 int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::ostream& log,
-             std::ostream& errors, bool ansiColours) {
-    CHeadlessHost host(&log, ansiColours);
+             std::ostream& errors, const CBatchColours& colours) {
+    CHeadlessHost host(&log, colours.m_bLog);
+    host.SetErrorStream(&errors, colours.m_bErrors);
     host.SetBatch(true);
+    host.SetShowPlainLines(!commandLine.m_bQuiet);
+    host.SetShowScanLines(commandLine.m_bVerbose);
     const CInterruptGuard interrupts;
     const CTestPauseAtTempFile testPause;
     host.m_onPump = [&host] {
@@ -194,11 +407,11 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
             return 1;
         }
     }
-    // Every input was read; a missing or unreadable one fails the run, but
+    // Every input is read; a missing or unreadable one fails the run, but
     // the others are still extracted.
-    bool inputsOk = true;
-    int result = 0;
+    CInputReader reader(input, host, log, errors, commandLine.m_bRecursive);
     for (const CCommandStepItem& step : commandLine.m_steps) {
+        if (reader.Stopped() || g_nInterrupted) break;
         switch (step.m_eStep) {
             case ECommandStep::OutDir:
                 destination = step.m_strValue;
@@ -207,41 +420,43 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
                 errors << "qdx32win: no clipboard without a window; --readclipboard ignored\n";
                 break;
             case ECommandStep::FileSpec:
-                if (HasWildcard(step.m_strValue)) {
-                    for (const std::string& path : ExpandFileSpec(step.m_strValue)) {
-                        inputsOk = ProcessInput(path, input, errors, &result) && inputsOk;
-                        if (result < 0) break;
-                    }
-                } else if (Exists(step.m_strValue)) {
-                    inputsOk = ProcessInput(step.m_strValue, input, errors, &result) && inputsOk;
-                } else {
-                    errors << "qdx32win: " << step.m_strValue << ": no such file\n";
-                    inputsOk = false;
-                }
+                reader.ReadGiven(step.m_strValue);
                 break;
         }
     }
     catalogue.FinalPass();
+    if (g_nInterrupted) host.SetAbort(true);
 
     if (!commandLine.m_bExtract) {
+        host.FlushLog();
+        if (host.IsAborted()) {
+            errors << "qdx32win: interrupted\n";
+            return InterruptedStatus();
+        }
         for (int n = 0; n < catalogue.GetSize(); ++n) {
             const CSortInfo* node = catalogue.GetAt(n);
             for (int k = 0; k < node->NameCount(); ++k)
                 log << node->NameAt(k) << "\t" << StatusText(node->m_nStatus) << "\t"
                     << node->m_nFound << "/" << node->m_nExpected << "\n";
         }
-        return inputsOk ? 0 : 1;
+        return reader.AllRead() ? 0 : 1;
     }
+    const bool overwrite = commandLine.m_oOverwrite.value_or(settings.m_bOverwrite);
     const CExtractAllResult extracted =
-        host.IsAborted()
-            ? CExtractAllResult{}
-            : ExtractAll(catalogue, extractor, host, destination, settings.m_bOverwrite);
+        host.IsAborted() ? CExtractAllResult{}
+                         : ExtractAll(catalogue, extractor, host, destination, overwrite);
     // The Clipboard file that recursive decoding filled lives as long as
     // the program.
     if (!host.ClipboardFile().empty()) ::unlink(host.ClipboardFile().c_str());
+    host.FlushLog();
+    log.flush();
     if (host.IsAborted()) {
         errors << "qdx32win: interrupted\n";
-        return 1;
+        return g_nInterrupted ? InterruptedStatus() : 1;
     }
-    return extracted.nFailed > 0 || !inputsOk ? 1 : 0;
+    log << extracted.nWritten << " written (" << GroupedNumber(extracted.llBytes) << " bytes), "
+        << extracted.nSkipped << " skipped, " << extracted.nFailed << " failed\n";
+    log.flush();
+    const bool allWritten = extracted.nFailed == 0 && extracted.nSkipped == 0;
+    return allWritten && reader.AllRead() ? 0 : 1;
 }

@@ -7,7 +7,20 @@
 struct CCommandLine;
 class CSettings;
 
-// Returns the exit status: 0 when every output was written, 1 when any
-// failed or kept decoding errors, 2 for bad usage.
+// Whether each stream shows the log's colours.
+struct CBatchColours {
+    bool m_bLog = false;
+    bool m_bErrors = false;
+};
+
+// Colours for a stream: only on a terminal, not when NO_COLOR is set to
+// anything but the empty text, and not when TERM is "dumb".
+bool ColoursWanted(bool terminal, const char* noColor, const char* term);
+
+// Returns the exit status: 0 when every output was written and every input
+// read, 1 when any output failed, kept decoding errors, was left alone as an
+// existing file, or an input could not be read; 128 + the signal after an
+// interrupt (130 for Ctrl+C). Lines that report errors go to errors, the
+// others to log; every line ends in LF.
 int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::ostream& log,
-             std::ostream& errors, bool ansiColours);
+             std::ostream& errors, const CBatchColours& colours);

@@ -34,7 +34,22 @@ size_t ReadValue(std::string_view text, size_t pos, std::string& value) {
     return end;
 }
 
-enum class ESwitch { OutDir, Extract, Uninstall, ReadClipboard, Silent, Help, Version, None };
+enum class ESwitch {
+    OutDir,
+    OutDirNext,  // "--outdir DIR": the folder is the next token
+    Extract,
+    Uninstall,
+    ReadClipboard,
+    Silent,
+    Help,
+    Version,
+    Overwrite,
+    NoOverwrite,
+    Recursive,
+    Quiet,
+    Verbose,
+    None
+};
 
 struct CSwitchName {
     std::string_view m_strName;
@@ -54,7 +69,17 @@ constexpr CSwitchName kDashSwitches[] = {
     {"--outdir=", ESwitch::OutDir},      {"--extract", ESwitch::Extract},
     {"--uninstall", ESwitch::Uninstall}, {"--readclipboard", ESwitch::ReadClipboard},
     {"--silent", ESwitch::Silent},       {"--help", ESwitch::Help},
-    {"--version", ESwitch::Version},
+    {"--version", ESwitch::Version},     {"--outdir", ESwitch::OutDirNext},
+    {"--overwrite", ESwitch::Overwrite}, {"--no-overwrite", ESwitch::NoOverwrite},
+    {"--recursive", ESwitch::Recursive}, {"--quiet", ESwitch::Quiet},
+    {"--verbose", ESwitch::Verbose},
+};
+
+// The short forms of the Unix spelling.
+constexpr CSwitchName kShortSwitches[] = {
+    {"-h", ESwitch::Help},
+    {"-V", ESwitch::Version},
+    {"-q", ESwitch::Quiet},
 };
 
 ESwitch FindSlashSwitch(std::string_view name) {
@@ -70,13 +95,23 @@ ESwitch FindDashSwitch(std::string_view name) {
     return ESwitch::None;
 }
 
+ESwitch FindShortSwitch(std::string_view name) {
+    for (const CSwitchName& entry : kShortSwitches)
+        if (name == entry.m_strName) return entry.m_eSwitch;
+    return ESwitch::None;
+}
+
+// "-x": a word of one dash and more, which is an option (or a fault); "-"
+// alone is standard input.
+bool IsShortOption(const CCommandToken& token) {
+    return !token.m_bSwitch && token.m_strValue.size() > 1 && token.m_strValue[0] == '-';
+}
+
 // The message for a "--" token that is not in the table.
 std::string DashUsageError(std::string_view name) {
     const bool bHasEquals = name.ends_with('=');
     const std::string_view bare = bHasEquals ? name.substr(0, name.size() - 1) : name;
     const std::string quoted = "'" + std::string(bare) + "'";
-    if (!bHasEquals && FindDashSwitch(std::string(name) + "=") == ESwitch::OutDir)
-        return "option " + quoted + " needs a folder: " + std::string(bare) + "=DIR";
     if (bHasEquals && FindDashSwitch(bare) != ESwitch::None)
         return "option " + quoted + " takes no value";
     return "unknown option " + quoted;
@@ -112,6 +147,24 @@ void ApplySwitch(CCommandLine& result, ESwitch which, const std::string& value) 
         case ESwitch::Version:
             result.m_bVersion = true;
             break;
+        case ESwitch::Overwrite:
+            result.m_oOverwrite = true;
+            break;
+        case ESwitch::NoOverwrite:
+            result.m_oOverwrite = false;
+            break;
+        case ESwitch::Recursive:
+            result.m_bRecursive = true;
+            break;
+        case ESwitch::Quiet:
+            result.m_bQuiet = true;
+            result.m_bVerbose = false;
+            break;
+        case ESwitch::Verbose:
+            result.m_bVerbose = true;
+            result.m_bQuiet = false;
+            break;
+        case ESwitch::OutDirNext:
         case ESwitch::None:
             break;
     }
@@ -170,9 +223,28 @@ CCommandToken TokenFromArgument(std::string_view argument) {
 CCommandLine InterpretCommandTokens(std::span<const CCommandToken> tokens, std::string text) {
     CCommandLine result;
     result.m_strText = std::move(text);
-    for (const CCommandToken& token : tokens) {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const CCommandToken& token = tokens[i];
+        if (optionsEnded) {
+            AddStep(result, ECommandStep::FileSpec, token.AsFileSpec());
+            continue;
+        }
+        if (IsShortOption(token)) {
+            const ESwitch which = FindShortSwitch(token.m_strValue);
+            if (which == ESwitch::None) {
+                result.m_strUsageError = "unknown option '" + token.m_strValue + "'";
+                break;
+            }
+            ApplySwitch(result, which, {});
+            continue;
+        }
         if (!token.m_bSwitch) {
             AddStep(result, ECommandStep::FileSpec, token.m_strValue);
+            continue;
+        }
+        if (token.m_strName == "--" && token.m_strValue.empty()) {
+            optionsEnded = true;
             continue;
         }
         if (token.m_strName.starts_with("--")) {
@@ -180,6 +252,14 @@ CCommandLine InterpretCommandTokens(std::span<const CCommandToken> tokens, std::
             if (which == ESwitch::None) {
                 result.m_strUsageError = DashUsageError(token.m_strName);
                 break;
+            }
+            if (which == ESwitch::OutDirNext) {
+                if (i + 1 == tokens.size()) {
+                    result.m_strUsageError = "option '--outdir' needs a folder";
+                    break;
+                }
+                ApplySwitch(result, ESwitch::OutDir, tokens[++i].AsFileSpec());
+                continue;
             }
             ApplySwitch(result, which, token.m_strValue);
             continue;
@@ -207,7 +287,12 @@ CCommandLine ParseCommandArguments(std::span<const std::string> arguments) {
         if (!text.empty()) text += ' ';
         text += argument;
     }
-    return InterpretCommandTokens(tokens, std::move(text));
+    CCommandLine result = InterpretCommandTokens(tokens, std::move(text));
+    const bool help = result.m_bHelp || result.m_bVersion;
+    if (!result.HasUsageError() && !help && result.m_bExtract && result.m_fileSpecs.empty() &&
+        !result.m_bReadClipboard)
+        result.m_strUsageError = "--extract needs an input file (\"-\" for standard input)";
+    return result;
 }
 
 CCommandLine ParseCommandArguments(int argc, const char* const* argv) {
@@ -221,16 +306,39 @@ std::string_view CommandLineUsage() {
            "Finds UUencode, XXencode, Base64, quoted-printable, yEnc, BinHex and other\n"
            "encoded files in mail, news and text files and decodes them.\n"
            "\n"
-           "  --outdir=DIR      decode into DIR; \"*\" puts each file beside its input\n"
+           "Without --extract (and without a display) it lists the output files it\n"
+           "found, one a line: name, status, parts found/expected; nothing is written.\n"
+           "With --extract it writes every output file, by default into the current\n"
+           "folder, and ends with a summary line.\n"
+           "\n"
            "  --extract         decode every output file without a window, then exit\n"
+           "  --outdir=DIR, --outdir DIR\n"
+           "                    decode into DIR (made when missing); \"*\" puts each\n"
+           "                    file beside its input\n"
+           "  --overwrite       replace existing output files\n"
+           "  --no-overwrite    leave existing output files alone (reported, exit 1)\n"
+           "                    (default: the Overwrite setting, normally off)\n"
+           "  --recursive       search folders given as FILE with their subfolders\n"
+           "  -q, --quiet       print only errors and the summary\n"
+           "      --verbose     print the scan lines too (files read, parts found)\n"
            "  --readclipboard   read the text on the clipboard as an input\n"
            "  --uninstall       remove the file associations and the settings, then exit\n"
            "  --silent          no message box at the end of --uninstall\n"
-           "  --help            show this help and exit\n"
-           "  --version         show the version and exit\n"
+           "  -h, --help        show this help and exit\n"
+           "  -V, --version     show the version and exit\n"
+           "  --                end of options: every later argument is a FILE\n"
            "\n"
+           "A FILE may be a folder: the files directly in it are read, its subfolders\n"
+           "only with --recursive. \"-\" (or a pipe) is standard input. A FILE may hold\n"
+           "\"*\" and \"?\" in its last part. Errors go to standard error.\n"
            "The forms /outdir=DIR, /extract, /uninstall, /readclipboard and /Silent are\n"
-           "accepted in any letter case. A FILE may hold \"*\" and \"?\" in its last part.\n"
-           "Exit status: 0 when every output was written, 1 when any failed, 2 for bad\n"
-           "usage.\n";
+           "accepted in any letter case.\n"
+           "Exit status: 0 when every output was written, 1 when any was not (failed,\n"
+           "incomplete, kept decoding errors, or existed already) or an input could\n"
+           "not be read, 2 for bad usage, 128+N after signal N (130 for Ctrl+C).\n";
+}
+
+std::string UsageErrorText(const CCommandLine& commandLine) {
+    return "qdx32win: " + commandLine.m_strUsageError +
+           "\nTry 'qdx32win --help' for more information.\n";
 }

@@ -5,10 +5,13 @@
 //
 // Two spellings are accepted. The Windows one: "/outdir=DIR", "/extract",
 // "/uninstall", "/readclipboard", "/Silent", matched without regard to case.
-// The Unix one: "--outdir=DIR", "--extract", "--uninstall",
-// "--readclipboard", "--silent", "--help", "--version", matched exactly. A
-// token that starts with "/" but is no switch is an absolute path (a file
-// specification); an unknown "--" option is a usage error.
+// The Unix one, matched exactly: "--outdir=DIR" or "--outdir DIR",
+// "--extract", "--overwrite", "--no-overwrite", "--recursive", "--quiet"
+// ("-q"), "--verbose", "--uninstall", "--readclipboard", "--silent", "--help"
+// ("-h"), "--version" ("-V"). A token that starts with "/" but is no switch is an
+// absolute path (an input); an unknown "--" or "-" option is a usage
+// error. "-" alone is an input (standard input), and after "--" every token
+// is one.
 //
 // The command line comes in two shapes. As one text (the way a shell verb or
 // another copy hands it over) it is cut into tokens by TokenizeCommandLine,
@@ -70,6 +73,12 @@ struct CCommandLine {
     bool m_bSilent = false;         // no message box at the end of an uninstall
     bool m_bHelp = false;
     bool m_bVersion = false;
+    // Existing output files: replaced (true), left alone (false), or as the
+    // Overwrite setting says (empty).
+    std::optional<bool> m_oOverwrite;
+    bool m_bRecursive = false;  // folders are searched with their subfolders
+    bool m_bQuiet = false;      // only errors and the summary
+    bool m_bVerbose = false;    // the scan lines as well
 
     // Set when the arguments are bad; the program prints it with the usage
     // text and exits with kUsageExitStatus. Parsing stops at the first fault.
@@ -99,9 +108,13 @@ CCommandLine InterpretCommandTokens(std::span<const CCommandToken> tokens, std::
 
 // A command line given as one text.
 CCommandLine ParseCommandLine(std::string_view text);
-// The arguments of main() after the program name.
+// The arguments of main() after the program name. Here "--extract" without
+// any input is a usage error as well.
 CCommandLine ParseCommandArguments(std::span<const std::string> arguments);
 CCommandLine ParseCommandArguments(int argc, const char* const* argv);
 
-// The text printed for "--help" and after a usage error.
+// The text printed for "--help".
 std::string_view CommandLineUsage();
+
+// What the program prints for a usage error: the error and where to look.
+std::string UsageErrorText(const CCommandLine& commandLine);

@@ -29,7 +29,7 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
     const CCommandLine commandLine = ParseCommandArguments(argc, argv);
     if (commandLine.HasUsageError()) {
-        std::cerr << "qdx32win: " << commandLine.m_strUsageError << "\n" << CommandLineUsage();
+        std::cerr << UsageErrorText(commandLine);
         return kUsageExitStatus;
     }
     if (commandLine.m_bHelp) {
@@ -58,5 +58,10 @@ int main(int argc, char** argv) {
                      "not register\n";
         return 1;
     }
-    return RunBatch(commandLine, settings, std::cout, std::cerr, ::isatty(1) != 0);
+    const char* noColor = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    CBatchColours colours;
+    colours.m_bLog = ColoursWanted(::isatty(STDOUT_FILENO) != 0, noColor, term);
+    colours.m_bErrors = ColoursWanted(::isatty(STDERR_FILENO) != 0, noColor, term);
+    return RunBatch(commandLine, settings, std::cout, std::cerr, colours);
 }

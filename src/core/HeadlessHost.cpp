@@ -5,6 +5,7 @@
 
 #include "core/ColourMarks.h"
 #include "core/Log.h"
+#include "core/StringTable.h"
 
 namespace {
 
@@ -62,7 +63,53 @@ bool AppendConverted(std::string& out, std::string_view text, bool ansi, bool co
     return coloured;
 }
 
+// Engine texts that report an error without showing it in red: missing
+// parts, a corrupt BinHex file, an output that failed, was removed empty or
+// was aborted.
+constexpr int kUncolouredErrorTexts[] = {123, 134, 139, 308, 312};
+
+// A string of the table as it shows on a line: without colour marks, tabs
+// and its line end.
+std::string ShownText(int id) {
+    std::string text = ColourMarksToAnsi(LoadString(id), false);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const size_t start = text.find_first_not_of('\t');
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// The scan's texts, known by their start (up to the first argument).
+constexpr int kScanTexts[] = {331, 332, 333, 336, 339, 341};
+
 }  // namespace
+
+bool IsScanLogLine(std::string_view line) {
+    for (int id : kScanTexts) {
+        std::string start(LoadString(id));
+        start.resize(std::min(start.find('%'), start.find('\r')));
+        if (!start.empty() && line.starts_with(start)) return true;
+    }
+    return false;
+}
+
+bool IsErrorLogLine(std::string_view line) {
+    if (line.starts_with("\t***")) return true;
+    bool red = false;
+    bool redText = false;
+    std::string shown;
+    ForEachColourPiece(
+        line,
+        [&](std::string_view piece) {
+            if (red && piece.find_first_not_of(" \t\r") != std::string_view::npos) redText = true;
+            shown.append(piece);
+        },
+        [&](uint32_t rgb) { red = &NearestAnsiColour(rgb) == &kAnsiColours[1]; });
+    if (redText) return true;
+    for (int id : kUncolouredErrorTexts) {
+        const std::string text = ShownText(id);
+        if (!text.empty() && shown.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
 
 std::string ColourMarksToAnsi(std::string_view text, bool ansi) {
     std::string out;
@@ -72,10 +119,39 @@ std::string ColourMarksToAnsi(std::string_view text, bool ansi) {
 }
 
 CHeadlessHost::~CHeadlessHost() {
-    if (m_pLog && m_bAnsi && m_bColoured) {
-        m_pLog->write(kAnsiReset.data(), static_cast<std::streamsize>(kAnsiReset.size()));
-        m_pLog->flush();
-    }
+    FlushLog();
+}
+
+void CHeadlessHost::AddPathAlias(std::string path, std::string shown) {
+    if (!path.empty()) m_aPathAliases.emplace_back(std::move(path), std::move(shown));
+}
+
+void CHeadlessHost::FlushLog() {
+    if (!m_strPending.empty()) WriteLine(m_strPending, false);
+    m_strPending.clear();
+    if (m_pLastStream) m_pLastStream->flush();
+}
+
+void CHeadlessHost::WriteLine(std::string_view line, bool ended) {
+    // The engine's texts end their lines in CR LF; the streams get LF.
+    while (ended && line.ends_with('\r')) line.remove_suffix(1);
+    std::string text(line);
+    for (const auto& [path, alias] : m_aPathAliases)
+        for (size_t at = text.find(path); at != std::string::npos;
+             at = text.find(path, at + alias.size()))
+            text.replace(at, path.size(), alias);
+    const bool error = IsErrorLogLine(text);
+    if (!error && (!m_bShowPlain || (!m_bShowScan && IsScanLogLine(text)))) return;
+    std::ostream* stream = error && m_pErrors ? m_pErrors : m_pLog;
+    const bool ansi = stream == m_pErrors ? m_bErrorsAnsi : m_bAnsi;
+    std::string shown;
+    shown.reserve(text.size() + 16);
+    // Every line starts in the terminal's own colour and goes back to it.
+    if (AppendConverted(shown, text, ansi, false) && ansi) shown.append(kAnsiReset);
+    if (ended) shown.push_back('\n');
+    if (m_pLastStream && m_pLastStream != stream) m_pLastStream->flush();
+    m_pLastStream = stream;
+    stream->write(shown.data(), static_cast<std::streamsize>(shown.size()));
 }
 
 void CHeadlessHost::AppendLog(std::string_view text) {
@@ -87,10 +163,14 @@ void CHeadlessHost::AppendLog(std::string_view text) {
     m_strLog.append(text);
     m_nLogLineFeeds += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     if (!m_pLog) return;
-    std::string shown;
-    shown.reserve(text.size() + 16);
-    m_bColoured = AppendConverted(shown, text, m_bAnsi, m_bColoured);
-    m_pLog->write(shown.data(), static_cast<std::streamsize>(shown.size()));
+    m_strPending.append(text);
+    size_t start = 0;
+    for (size_t feed = m_strPending.find('\n'); feed != std::string::npos;
+         feed = m_strPending.find('\n', start)) {
+        WriteLine(std::string_view(m_strPending).substr(start, feed - start), true);
+        start = feed + 1;
+    }
+    m_strPending.erase(0, start);
 }
 
 const std::string& CHeadlessHost::LogText() const {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Host.h"
@@ -18,13 +19,42 @@
 // is shown as the character it stands for.
 std::string ColourMarksToAnsi(std::string_view text, bool ansi);
 
+// Whether one log line (without its line end) reports an error: a file
+// error ("\t***"), text shown in red (decoding and CRC errors, failures),
+// or one of the engine's error texts that carry no colour (missing parts,
+// a corrupt BinHex file, an empty output removed, an aborted output).
+bool IsErrorLogLine(std::string_view line);
+// Whether one log line tells of the scan: a file read, a part found, a
+// duplicate part dropped or kept.
+bool IsScanLogLine(std::string_view line);
+
+// The log reaches its streams line by line, each line ending in LF whatever
+// the engine's texts end in. Error lines (IsErrorLogLine) go to the error
+// stream when there is one; the other lines go to the log stream, or
+// nowhere while plain lines are not shown.
 class CHeadlessHost : public IHost {
   public:
     // ansiColours: the log stream is a terminal that understands ANSI colours.
     explicit CHeadlessHost(std::ostream* log = nullptr, bool ansiColours = false)
         : m_pLog(log), m_bAnsi(ansiColours) {}
-    // Leaves a terminal in its own colour.
+    // Writes a last line that has no line end yet.
     ~CHeadlessHost() override;
+
+    // Error lines go to errors (ansiColours: a terminal) instead of the log
+    // stream.
+    void SetErrorStream(std::ostream* errors, bool ansiColours) {
+        m_pErrors = errors;
+        m_bErrorsAnsi = ansiColours;
+    }
+    // Whether lines that report no error are written (the kept log has
+    // them all the same).
+    void SetShowPlainLines(bool show) { m_bShowPlain = show; }
+    // Whether scan lines (IsScanLogLine) are written, when plain lines are.
+    void SetShowScanLines(bool show) { m_bShowScan = show; }
+    // A path that the streams show as shown wherever a line names it.
+    void AddPathAlias(std::string path, std::string shown);
+    // Writes the text of a line not ended yet.
+    void FlushLog();
     CHeadlessHost(const CHeadlessHost&) = delete;
     CHeadlessHost& operator=(const CHeadlessHost&) = delete;
 
@@ -53,10 +83,18 @@ class CHeadlessHost : public IHost {
     std::function<int64_t()> m_clock;
 
   private:
+    void WriteLine(std::string_view line, bool ended);
+
     std::ostream* m_pLog;
     bool m_bAnsi;
-    // The last colour mark written left a colour other than the terminal's own.
-    bool m_bColoured = false;
+    std::ostream* m_pErrors = nullptr;
+    bool m_bErrorsAnsi = false;
+    bool m_bShowPlain = true;
+    bool m_bShowScan = true;
+    std::ostream* m_pLastStream = nullptr;
+    // Text of the line being written, up to its line feed.
+    std::string m_strPending;
+    std::vector<std::pair<std::string, std::string>> m_aPathAliases;
     // The kept log is m_strLog from m_nLogStart on: lines trimmed off the
     // front are dropped in one go once they make up half the buffer, so a
     // full log costs no copy of the whole text for every line added.

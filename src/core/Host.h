@@ -112,10 +112,17 @@ class IHost {
     // run that met one did not do all it was asked, even where the report
     // only went to the log.
     int FileErrorCount() const { return m_nFileErrors; }
-    void CountFileError() { ++m_nFileErrors; }
+    // text: what the file layer said (the path and the system's text).
+    void CountFileError(std::string text = {}) {
+        ++m_nFileErrors;
+        m_strLastFileError = std::move(text);
+    }
+    // The text of the last file error counted.
+    const std::string& LastFileError() const { return m_strLastFileError; }
 
   private:
     std::string m_strClipboardFile;
+    std::string m_strLastFileError;
     // Never beeped yet: the first decoding error beeps.
     int64_t m_llLastDecodeErrorBeep = std::numeric_limits<int64_t>::min();
     int m_nFileErrors = 0;

@@ -140,7 +140,7 @@ std::string FileErrorText(const CFileException& e) {
 
 void ReportFileError(IHost* host, const CFileException& e, std::string_view extraText) {
     if (!host) return;
-    host->CountFileError();
+    host->CountFileError(FileErrorText(e));
     std::string raw(LoadString(kStrFileError));
     raw.append(extraText);
     raw.append(FileErrorText(e));

@@ -36,6 +36,10 @@ std::string Render(const CCommandLine& line) {
     if (line.m_bSilent) add("silent");
     if (line.m_bHelp) add("help");
     if (line.m_bVersion) add("version");
+    if (line.m_oOverwrite) add(*line.m_oOverwrite ? "overwrite" : "no-overwrite");
+    if (line.m_bRecursive) add("recursive");
+    if (line.m_bQuiet) add("quiet");
+    if (line.m_bVerbose) add("verbose");
     if (line.m_strOutDir) add("outdir=" + *line.m_strOutDir);
     for (const CCommandStepItem& step : line.m_steps) {
         switch (step.m_eStep) {
@@ -143,6 +147,20 @@ TEST(CommandLineTest, SwitchesInBothSpellings) {
         {"/outdir=", "outdir= D{}"},
         {"--help", "help"},
         {"--version", "version"},
+        {"-h", "help"},
+        {"-V", "version"},
+        {"--outdir /tmp/out a", "outdir=/tmp/out D{/tmp/out} F{a}"},
+        {"--outdir --x a", "outdir=--x D{--x} F{a}"},
+        {"--overwrite", "overwrite"},
+        {"--overwrite --no-overwrite", "no-overwrite"},
+        {"--recursive", "recursive"},
+        {"--quiet", "quiet"},
+        {"-q", "quiet"},
+        {"--quiet --verbose", "verbose"},
+        // "-" is standard input; after "--" everything is a file.
+        {"-", "F{-}"},
+        {"--", ""},
+        {"-- --extract -h /extract -", "F{--extract} F{-h} F{/extract} F{-}"},
         // Order of folder, clipboard and file steps is kept; the last folder
         // is the one in force for the extraction at the end.
         {"a /readclipboard b", "clipboard F{a} C F{b}"},
@@ -170,8 +188,6 @@ TEST(CommandLineTest, SlashTokensOutsideTheTableArePaths) {
         {"/home/u/extract/news.eml", "F{/home/u/extract/news.eml}"},
         {"/srv/Silent/x /srv/uninstall", "F{/srv/Silent/x} F{/srv/uninstall}"},
         {"/", "F{/}"},
-        // Single-dash words are not options.
-        {"-x", "F{-x}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Render(ParseCommandLine(c.text)), c.result) << c.text;
 }
@@ -182,13 +198,15 @@ TEST(CommandLineTest, BadUnixOptionsAreUsageErrors) {
         std::string result;
     } cases[] = {
         {"--x", "error: unknown option '--x'"},
-        {"--", "error: unknown option '--'"},
+        {"-x", "error: unknown option '-x'"},
+        {"-hV", "error: unknown option '-hV'"},
         {"--EXTRACT", "error: unknown option '--EXTRACT'"},
         {"--bogus=1", "error: unknown option '--bogus'"},
         {"--extract=yes", "error: option '--extract' takes no value"},
         {"--help=", "error: option '--help' takes no value"},
-        {"--outdir", "error: option '--outdir' needs a folder: --outdir=DIR"},
-        {"--outdir /tmp", "error: option '--outdir' needs a folder: --outdir=DIR"},
+        {"--outdir", "error: option '--outdir' needs a folder"},
+        {"a --outdir", "error: option '--outdir' needs a folder"},
+        {"--overwrite=1", "error: option '--overwrite' takes no value"},
         // The first fault is the one reported.
         {"a --extract --x --y", "error: unknown option '--x'"},
     };
@@ -216,6 +234,16 @@ TEST(CommandLineTest, ArgumentVector) {
     EXPECT_EQ(Render(ParseCommandArguments(1, argv)), "");
     EXPECT_EQ(Render(ParseCommandArguments(std::vector<std::string>{"--help", "--nope"})),
               "error: unknown option '--nope'");
+    // From main(), "--extract" needs an input (the single-instance text may
+    // come without one).
+    for (const std::vector<std::string>& noInput :
+         {std::vector<std::string>{"--extract"}, {"--outdir=x", "--extract"}, {"/extract"}})
+        EXPECT_EQ(Render(ParseCommandArguments(noInput)),
+                  "error: --extract needs an input file (\"-\" for standard input)");
+    EXPECT_EQ(Render(ParseCommandArguments(std::vector<std::string>{"--extract", "-"})),
+              "extract F{-}");
+    EXPECT_EQ(Render(ParseCommandArguments(std::vector<std::string>{"--extract", "--help"})),
+              "extract help");
 }
 
 TEST(CommandLineTest, TextAndBatchState) {
@@ -231,8 +259,10 @@ TEST(CommandLineTest, TextAndBatchState) {
 
 TEST(CommandLineTest, UsageNamesEveryUnixOption) {
     const std::string_view usage = CommandLineUsage();
-    for (const char* option : {"--outdir=DIR", "--extract", "--uninstall", "--readclipboard",
-                               "--silent", "--help", "--version"})
+    for (const char* option :
+         {"--outdir=DIR", "--outdir DIR", "--extract", "--uninstall", "--readclipboard", "--silent",
+          "--help", "--version", "-h,", "-V,", "--overwrite", "--no-overwrite", "--recursive",
+          "--quiet", "-q,", "--verbose", "--recursive", "\"-\""})
         EXPECT_NE(usage.find(option), std::string_view::npos) << option;
 }
 

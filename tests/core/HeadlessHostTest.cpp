@@ -71,7 +71,7 @@ TEST(HeadlessHost, TerminalGetsColoursAndTheKeptLogKeepsMarks) {
         host.AppendLog(M + "800000bad" + M + "000000\r\n");
         EXPECT_EQ(host.LogText(), M + "800000bad" + M + "000000\r\n");
     }
-    EXPECT_EQ(out.str(), kRed + "bad" + kReset + "\r\n");
+    EXPECT_EQ(out.str(), kRed + "bad" + kReset + "\n");
 }
 
 TEST(HeadlessHost, OtherStreamsGetPlainText) {
@@ -81,7 +81,7 @@ TEST(HeadlessHost, OtherStreamsGetPlainText) {
         host.AppendLog(M + "800000bad");
         host.AppendLog(" still\r\n");
     }
-    EXPECT_EQ(out.str(), "bad still\r\n");
+    EXPECT_EQ(out.str(), "bad still\n");
 }
 
 TEST(HeadlessHost, LeavesTheTerminalInItsOwnColour) {
@@ -99,6 +99,59 @@ TEST(HeadlessHost, LeavesTheTerminalInItsOwnColour) {
         host.AppendLog(M + "800000a" + M + "000000");
     }
     EXPECT_EQ(back.str(), kRed + "a" + kReset);
+}
+
+// Which stream each kind of log line reaches, and how.
+TEST(HeadlessHost, ErrorLinesGoToTheErrorStreamEveryLineEndsInLf) {
+    struct Case {
+        const char* label;
+        std::string text;  // as the engine appends it
+        std::string out;   // written to the log stream
+        std::string err;   // written to the error stream
+    } cases[] = {
+        {"plain", "Extracting x\r\n", "Extracting x\n", ""},
+        {"plainLf", "one\ntwo\n", "one\ntwo\n", ""},
+        {"fileError", "\t***File Error: /x: No space\r\n", "", "\t***File Error: /x: No space\n"},
+        {"red", M + "800000*Error decoding line 3" + M + "000000\r\n", "",
+         "*Error decoding line 3\n"},
+        {"redMarkWithoutText", "ok" + M + "800000" + M + "000000\r\n", "ok\n", ""},
+        {"missingParts", "\tMissing Parts: 2\r\n", "", "\tMissing Parts: 2\n"},
+        {"binHexCrc", "\tInvalid CRC, file corrupt!" + M + "000000\r\n", "",
+         "\tInvalid CRC, file corrupt!\n"},
+        {"mixed", "a\r\n\t***b\r\nc\r\n", "a\nc\n", "\t***b\n"},
+        {"pieces", "half", "half", ""},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        {
+            CHeadlessHost host(&out, false);
+            host.SetErrorStream(&err, false);
+            for (char ch : c.text) host.AppendLog(std::string(1, ch));
+            EXPECT_EQ(host.LogText(), c.text) << c.label;
+        }
+        EXPECT_EQ(out.str(), c.out) << c.label;
+        EXPECT_EQ(err.str(), c.err) << c.label;
+    }
+}
+
+TEST(HeadlessHost, QuietAndScanLinesAndPathAliases) {
+    std::ostringstream out, err;
+    {
+        CHeadlessHost host(&out, false);
+        host.SetErrorStream(&err, false);
+        host.SetShowScanLines(false);
+        host.AddPathAlias("/tmp/~QDX1.TMP", "(standard input)");
+        host.AppendLog("Processing file /tmp/~QDX1.TMP...\r\n\tfound a.bin (1/1)\r\n");
+        host.AppendLog("Extracting a.bin\r\n");
+        host.AppendLog("\t***File Error: /tmp/~QDX1.TMP: Input/output error\r\n");
+        host.SetShowPlainLines(false);
+        host.AppendLog("Wrote a.bin\r\n");
+        host.AppendLog(M + "800000Failed: b.bin (CRC error in part 2)" + M + "000000\r\n");
+    }
+    EXPECT_EQ(out.str(), "Extracting a.bin\n");
+    EXPECT_EQ(err.str(),
+              "\t***File Error: (standard input): Input/output error\n"
+              "Failed: b.bin (CRC error in part 2)\n");
 }
 
 TEST(HeadlessHost, CountsBeepsAndAnswersPrompts) {

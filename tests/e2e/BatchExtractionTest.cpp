@@ -141,8 +141,8 @@ TEST(BatchExtractionTest, DamagedLineIsReplacedByTheGoodDuplicate) {
     const CRunResult result =
         run.Extract({Fixture("uu-three-parts-damaged.txt"), Fixture("uu-three-parts-good-2.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
-    const std::string log = LogOf(result);
-    EXPECT_NE(log.find("Error decoding line"), std::string::npos) << log;
+    const std::string log = AllOf(result);
+    EXPECT_NE(ErrorsOf(result).find("Error decoding line"), std::string::npos) << log;
     EXPECT_NE(log.find("uu-three-parts-damaged.txt"), std::string::npos) << log;
     EXPECT_NE(log.find("Trying next duplicate part to correct errors..."), std::string::npos)
         << log;
@@ -159,8 +159,8 @@ TEST(BatchExtractionTest, DamagedLineWithoutDuplicateFailsTheRun) {
     const CRunResult result = run.Extract({Fixture("uu-three-parts-damaged.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    EXPECT_NE(LogOf(result).find("short line"), std::string::npos) << result.Describe();
-    EXPECT_EQ(LogOf(result).find("Trying next duplicate"), std::string::npos) << result.Describe();
+    EXPECT_NE(ErrorsOf(result).find("short line"), std::string::npos) << result.Describe();
+    EXPECT_EQ(AllOf(result).find("Trying next duplicate"), std::string::npos) << result.Describe();
 }
 
 // ------------------------------------------------------------------ missing parts
@@ -182,11 +182,12 @@ TEST(BatchExtractionTest, MissingPartLeavesAnIncompleteOutputAndFailsTheRun) {
     EXPECT_LT(partial.size(), beta.size());
     ASSERT_GE(partial.size(), 1000u);
     EXPECT_EQ(partial.substr(0, 1000), beta.substr(0, 1000));
-    // The log names the part that is missing, after the output's start.
-    const std::string log = LogOf(result);
-    const auto start = log.find("Extracting UUencoded data as file beta.bin\n");
-    ASSERT_NE(start, std::string::npos) << log;
-    EXPECT_NE(log.find("\tMissing Parts: 2\n", start), std::string::npos) << log;
+    // The log names the output's start, the errors the part that is
+    // missing, and the failure at the end says so too.
+    EXPECT_NE(LogOf(result).find("Extracting UUencoded data as file beta.bin\n"), std::string::npos)
+        << result.Describe();
+    EXPECT_EQ(ErrorsOf(result), "\tMissing Parts: 2\nFailed: beta.bin (missing part 2)\n")
+        << result.Describe();
 }
 
 TEST(BatchExtractionTest, PartsWithoutTheirStartAreReportedAndFailTheRun) {
@@ -196,7 +197,7 @@ TEST(BatchExtractionTest, PartsWithoutTheirStartAreReportedAndFailTheRun) {
                      Fixture("uu-single.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    const std::string log = LogOf(result);
+    const std::string log = ErrorsOf(result);
     EXPECT_NE(log.find("beta.bin: Can not extract file.\nMissing start of file information."),
               std::string::npos)
         << log;
@@ -224,7 +225,7 @@ TEST(BatchExtractionTest, OutputCutShortFailsTheRun) {
         const CRunResult result = run.Extract({Fixture(c.input)});
         ASSERT_TRUE(result.Exited()) << result.Describe();
         EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-        EXPECT_NE(LogOf(result).find(c.note), std::string::npos) << result.Describe();
+        EXPECT_NE(AllOf(result).find(c.note), std::string::npos) << result.Describe();
         // What could be decoded stays, as a prefix of the original.
         const auto outputs = run.Outputs();
         ASSERT_EQ(outputs.count(c.output), 1u) << result.Describe();
@@ -243,7 +244,7 @@ TEST(BatchExtractionTest, UnpaddedBase64EndIsNoShortFile) {
     const CRunResult result = run.Extract({Fixture("mime-base64-unpadded.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 0) << result.Describe();
-    EXPECT_EQ(LogOf(result).find("short file"), std::string::npos) << result.Describe();
+    EXPECT_EQ(AllOf(result).find("short file"), std::string::npos) << result.Describe();
 }
 
 }  // namespace

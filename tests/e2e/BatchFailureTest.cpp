@@ -25,7 +25,7 @@ TEST(BatchFailureTest, InputThatDoesNotExistFailsTheRunButNotTheOthers) {
     const CRunResult result = run.Extract({missing, Fixture("uu-single.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    EXPECT_NE(result.m_strStderr.find(missing + ": no such file"), std::string::npos)
+    EXPECT_NE(result.m_strStderr.find(missing + ": No such file or directory\n"), std::string::npos)
         << result.Describe();
     const auto outputs = run.Outputs();
     ASSERT_EQ(outputs.count("alpha.bin"), 1u) << result.Describe();
@@ -60,7 +60,7 @@ TEST(BatchFailureTest, InputThatFailsToReadFailsTheRun) {
     const CRunResult result = run.Extract({unreadable, Fixture("uu-single.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    EXPECT_NE(LogOf(result).find("File Error: " + unreadable + ": Input/output error\n"),
+    EXPECT_NE(ErrorsOf(result).find("File Error: " + unreadable + ": Input/output error\n"),
               std::string::npos)
         << result.Describe();
     const auto outputs = run.Outputs();
@@ -122,9 +122,10 @@ TEST_P(BatchUnwritableOutputTest, OutputFolderThatCannotBeWrittenFailsTheRun) {
     const CRunResult result = run.ExtractInto(folder.string(), {Fixture("uu-single.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    EXPECT_NE(
-        LogOf(result).find("File Error: " + (folder / "alpha.bin").string() + ": " + reason + "\n"),
-        std::string::npos)
+    const std::string error = (folder / "alpha.bin").string() + ": " + reason;
+    EXPECT_NE(ErrorsOf(result).find("File Error: " + error + "\n"), std::string::npos)
+        << result.Describe();
+    EXPECT_NE(ErrorsOf(result).find("Failed: alpha.bin (" + error + ")\n"), std::string::npos)
         << result.Describe();
     EXPECT_FALSE(fs::exists(folder / "alpha.bin"));
 }
@@ -162,6 +163,7 @@ TEST(BatchFailureTest, OutputFolderThatCannotBeMadeStopsTheRunBeforeTheScan) {
     ASSERT_NE(at, std::string::npos) << result.Describe();
     EXPECT_EQ(result.m_strStderr.find(said, at + 1), std::string::npos) << "said more than once";
     EXPECT_EQ(result.m_strStdout.find("Processing file"), std::string::npos) << result.Describe();
+    EXPECT_EQ(result.m_strStdout, "") << result.Describe();
 }
 
 TEST(BatchFailureTest, FullDiskFailsTheRunAndLeavesNoHalfFile) {
@@ -175,7 +177,7 @@ TEST(BatchFailureTest, FullDiskFailsTheRunAndLeavesNoHalfFile) {
         {Fixture("uu-three-parts.txt"), Fixture("uu-single.txt"), Fixture("xx-single.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    EXPECT_NE(LogOf(result).find(": No space left on device"), std::string::npos)
+    EXPECT_NE(ErrorsOf(result).find(": No space left on device"), std::string::npos)
         << result.Describe();
     // The first output stayed and is whole; the ones that failed were removed.
     const auto outputs = CBatchRun::FilesIn(small);

@@ -20,15 +20,21 @@ inline std::string Fixture(const std::string& name) {
     return (kFixtures / name).string();
 }
 
-// The log as the program wrote it, with its CR LF line ends as LF.
+// The log lines that report no error, as the program wrote them (its lines
+// end in LF).
 inline std::string LogOf(const CRunResult& result) {
-    std::string log;
-    log.reserve(result.m_strStdout.size());
-    for (size_t i = 0; i < result.m_strStdout.size(); ++i)
-        if (!(result.m_strStdout[i] == '\r' && i + 1 < result.m_strStdout.size() &&
-              result.m_strStdout[i + 1] == '\n'))
-            log += result.m_strStdout[i];
-    return log;
+    return result.m_strStdout;
+}
+
+// The lines that report errors: file errors, decoding and CRC errors,
+// missing parts, the failures at the end.
+inline std::string ErrorsOf(const CRunResult& result) {
+    return result.m_strStderr;
+}
+
+// Both, for notes whichever stream they go to.
+inline std::string AllOf(const CRunResult& result) {
+    return result.m_strStdout + result.m_strStderr;
 }
 
 inline std::string Original(const std::string& name) {

@@ -39,7 +39,7 @@ TEST_P(BinHexBatchTest, ForkWrittenAndDamageReported) {
     const CRunResult result = run.Extract({BinHexFixture(c.input)});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, c.exit) << result.Describe();
-    const std::string log = LogOf(result);
+    const std::string log = AllOf(result);
     EXPECT_NE(log.find("Extracting BinHex4 encoded data as file "), std::string::npos) << log;
     EXPECT_NE(log.find(c.note), std::string::npos) << log;
 
@@ -92,7 +92,7 @@ TEST(BinHexBatchShortTest, DataEndingEarlyKeepsWhatWasDecoded) {
     const CRunResult result = run.Extract({BinHexFixture("binhex-truncated.hqx")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    EXPECT_NE(LogOf(result).find("\tUnexpected End Of File.\n"), std::string::npos)
+    EXPECT_NE(ErrorsOf(result).find("\tUnexpected End Of File.\n"), std::string::npos)
         << result.Describe();
     const auto outputs = run.Outputs();
     ASSERT_EQ(outputs.size(), 1u) << result.Describe();
@@ -114,7 +114,7 @@ TEST(BinHexBatchShortTest, MissingWorkingFolderLeavesNoEmptyOutput) {
     const CRunResult result = run.Extract({BinHexFixture("binhex-data-larger.hqx")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    const std::string log = LogOf(result);
+    const std::string log = AllOf(result);
     EXPECT_NE(log.find("File Error: " + missing.string() + "/~QDX"), std::string::npos) << log;
     EXPECT_NE(log.find("\tNo data written, empty file removed.\n"), std::string::npos) << log;
     EXPECT_TRUE(run.Outputs().empty()) << result.Describe();

@@ -123,7 +123,7 @@ TEST(MailBatchTest, NestingDeeperThanFourLevelsStopsAtFour) {
     const auto outputs = mail.run.Outputs();
     ASSERT_EQ(outputs.size(), 1u) << result.Describe();
     EXPECT_TRUE(outputs.at("deep.bin") == Sent("deep-level2.bin")) << result.Describe();
-    const std::string log = LogOf(result);
+    const std::string log = AllOf(result);
     EXPECT_NE(log.find("Too many nested messages. (MAX 4)  You must extract this file again to "
                        "continue recursive decoding.\n"),
               std::string::npos)

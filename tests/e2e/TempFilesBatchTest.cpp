@@ -198,9 +198,10 @@ TEST(TempFilesInterruptTest, InterruptWhileCollectingLeavesNothingBehind) {
     ASSERT_TRUE(interrupted) << "the run never paused at its temporary file\n" << result.Describe();
     EXPECT_TRUE(sawTempFile) << "paused before its temporary file existed";
     ASSERT_TRUE(result.Exited()) << result.Describe();
-    EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
+    // 128 + SIGINT, as a shell expects of a program that Ctrl+C stopped.
+    EXPECT_EQ(result.m_nExitStatus, 130) << result.Describe();
     EXPECT_NE(result.m_strStderr.find("interrupted"), std::string::npos) << result.Describe();
-    EXPECT_NE(LogOf(result).find("Operation Aborted!"), std::string::npos) << result.Describe();
+    EXPECT_NE(ErrorsOf(result).find("Operation Aborted!"), std::string::npos) << result.Describe();
     EXPECT_TRUE(run.Outputs().empty()) << result.Describe();
     EXPECT_TRUE(fs::is_empty(work)) << Joined(TempFilesIn(work)) << result.Describe();
 }

@@ -62,7 +62,7 @@ TEST_P(YencBatchDecodeTest, OutputEqualsTheEncodedFile) {
     ASSERT_EQ(outputs.size(), 1u) << result.Describe();
     ASSERT_EQ(outputs.count(c.output), 1u) << result.Describe();
     EXPECT_TRUE(outputs.at(c.output) == YencOriginal(c.original)) << result.Describe();
-    const std::string log = LogOf(result);
+    const std::string log = AllOf(result);
     EXPECT_NE(log.find(std::string("Extracting yEncoded data as file ") + c.output),
               std::string::npos)
         << log;
@@ -126,7 +126,7 @@ TEST(YencBatchTest, CrcFailureIsLoggedAndTheFileKept) {
             const CRunResult result = run.Extract({YencFixture(c.input)});
             ASSERT_TRUE(result.Exited()) << result.Describe();
             EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-            const std::string log = LogOf(result);
+            const std::string log = AllOf(result);
             EXPECT_NE(log.find(c.note), std::string::npos) << log;
             EXPECT_EQ(log.find("Trying next duplicate"), std::string::npos) << log;
 
@@ -150,7 +150,8 @@ TEST(YencBatchTest, MissingPartInTolerantModeJoinsTheOthers) {
     const CRunResult result = run.Extract({YencFixture("yenc-multi-missing-2.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    EXPECT_NE(LogOf(result).find("\tMissing Parts: 2\n"), std::string::npos) << result.Describe();
+    EXPECT_NE(ErrorsOf(result).find("\tMissing Parts: 2\n"), std::string::npos)
+        << result.Describe();
     const std::string whole = YencOriginal("yenc-multi.txt");
     const auto outputs = run.Outputs();
     ASSERT_EQ(outputs.count("multi.bin"), 1u) << result.Describe();
@@ -165,7 +166,8 @@ TEST(YencBatchTest, MissingPartInStrictModeLeavesAZeroFilledGap) {
     const CRunResult result = run.Extract({YencFixture("yenc-multi-missing-2.txt")});
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.m_nExitStatus, 1) << result.Describe();
-    EXPECT_NE(LogOf(result).find("\tMissing Parts: 2\n"), std::string::npos) << result.Describe();
+    EXPECT_NE(ErrorsOf(result).find("\tMissing Parts: 2\n"), std::string::npos)
+        << result.Describe();
     std::string expected = YencOriginal("yenc-multi.txt");
     std::fill(expected.begin() + kPart2Begin, expected.begin() + kPart2End, '\0');
     const auto outputs = run.Outputs();
@@ -174,13 +176,14 @@ TEST(YencBatchTest, MissingPartInStrictModeLeavesAZeroFilledGap) {
 }
 
 // A second run with the missing part: with Overwrite it is merged into the
-// full-size file, which comes out whole; without, the file is left alone.
+// full-size file, which comes out whole; without, the file is left alone,
+// which the run reports and fails on.
 TEST(YencBatchTest, LaterRunWithTheMissingPartFillsTheGap) {
     struct Case {
         bool overwrite;
         bool whole;  // the file is complete after the second run
-        int exit;    // merged with parts 1 and 3 missing from the run: 1; left alone: 0
-    } cases[] = {{true, true, 1}, {false, false, 0}};
+        int exit;    // merged with parts 1 and 3 missing from the run: 1; left alone: 1
+    } cases[] = {{true, true, 1}, {false, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.overwrite ? "overwrite" : "no overwrite");
         CBatchRun run;
@@ -194,11 +197,15 @@ TEST(YencBatchTest, LaterRunWithTheMissingPartFillsTheGap) {
         EXPECT_EQ(second.m_nExitStatus, c.exit) << second.Describe();
         const auto outputs = run.Outputs();
         ASSERT_EQ(outputs.size(), 1u) << second.Describe();
-        if (c.whole)
+        if (c.whole) {
             EXPECT_TRUE(outputs.at("multi.bin") == YencOriginal("yenc-multi.txt"))
                 << second.Describe();
-        else
+        } else {
             EXPECT_TRUE(outputs.at("multi.bin") == gap) << second.Describe();
+            EXPECT_NE(ErrorsOf(second).find("/multi.bin: exists, not overwritten\n"),
+                      std::string::npos)
+                << second.Describe();
+        }
     }
 }
 

@@ -138,14 +138,17 @@ std::string CRunResult::Describe() const {
 CRunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const CRunOptions& options) {
     CRunResult result;
-    CPipe out, err;
-    if (!out.Ok() || !err.Ok()) {
+    CPipe out, err, in;
+    if (!out.Ok() || !err.Ok() || !in.Ok()) {
         result.m_strError = "pipe failed";
         return result;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (options.m_oStdin)
+        posix_spawn_file_actions_adddup2(&actions, in.Read(), 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out.Write(), 1);
     posix_spawn_file_actions_adddup2(&actions, err.Write(), 2);
     if (!options.m_strWorkingDir.empty())
@@ -169,6 +172,25 @@ CRunResult RunProgram(const std::string& program, const std::vector<std::string>
     result.m_bStarted = true;
     out.CloseWrite();
     err.CloseWrite();
+    in.CloseRead();
+    // The text for standard input is written on a thread of its own, so
+    // that a child that writes much before it reads blocks nobody; a child
+    // that never reads makes the write fail (SIGPIPE is ignored for it).
+    std::thread feeder;
+    if (options.m_oStdin) {
+        ::signal(SIGPIPE, SIG_IGN);
+        feeder = std::thread([&in, text = *options.m_oStdin] {
+            for (size_t done = 0; done < text.size();) {
+                const ssize_t put = ::write(in.Write(), text.data() + done, text.size() - done);
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) break;
+                done += static_cast<size_t>(put);
+            }
+            in.CloseWrite();
+        });
+    } else {
+        in.CloseWrite();
+    }
 
     std::thread watcher;
     if (options.m_whileRunning)
@@ -180,6 +202,7 @@ CRunResult RunProgram(const std::string& program, const std::vector<std::string>
         ::kill(pid, SIGKILL);
     }
     Reap(pid, deadline, result);
+    if (feeder.joinable()) feeder.join();
     if (watcher.joinable()) watcher.join();
     if (result.m_bTimedOut) result.m_nExitStatus = -1;
     return result;

@@ -1,9 +1,11 @@
 #pragma once
 // Runs a program as a child process for end-to-end tests: arguments as
-// given (no shell), standard input from /dev/null, standard output and
-// error captured, and a time limit after which the child is killed.
+// given (no shell), standard input from /dev/null or a pipe that carries a
+// given text, standard output and error captured, and a time limit after
+// which the child is killed.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,9 @@ struct CRunOptions {
     std::vector<std::pair<std::string, std::string>> m_aEnvironment;
     // The child's working folder; the caller's when empty.
     std::string m_strWorkingDir;
+    // When set, standard input is a pipe that carries this text and then
+    // ends; /dev/null otherwise.
+    std::optional<std::string> m_oStdin;
     // After this many milliseconds the child is killed.
     int m_nTimeoutMs = 60000;
     // Runs on a thread of its own while the child runs, given the child's

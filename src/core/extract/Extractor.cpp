@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ColourMarks.h"
 #include "core/Host.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
@@ -53,6 +54,9 @@ CExtractor::~CExtractor() = default;
 // ------------------------------------------------------------------ one output file
 
 int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
+    m_bSkippedExisting = false;
+    m_strFirstFault.clear();
+    m_strOutputPath.clear();
     if (!ResolveOutput(request)) {
         m_host.Beep();
         return EXTRACT_FAILED;
@@ -132,8 +136,14 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     }
     ReleaseFiles();
     int result = m_bDataWritten ? EXTRACT_WRITTEN : EXTRACT_FAILED;
-    if (result == EXTRACT_WRITTEN && !request.bStream && !m_options.bAppendAll)
+    if (result == EXTRACT_WRITTEN && !request.bStream && !m_options.bAppendAll) {
+        // Decoding the file again extracts other outputs with this driver;
+        // what the caller learns is about this one.
+        const std::string path = m_strOutputPath;
         result = DecodeRecursively(request, result);
+        m_strOutputPath = path;
+        m_bSkippedExisting = false;
+    }
     m_host.SetProgress(-1);
     return result;
 }
@@ -222,7 +232,10 @@ int CExtractor::PrepareExistingFile(int startIndex) {
         decision = AnswerToDecision(answer, decision, &merge);
         if (answer == IHost::ANSWER_CANCEL) return EXTRACT_SKIPPED;
     }
-    if (decision < OVERWRITE_ONCE) return EXTRACT_SKIPPED;
+    if (decision < OVERWRITE_ONCE) {
+        m_bSkippedExisting = true;
+        return EXTRACT_SKIPPED;
+    }
     if (decision == OVERWRITE_ONCE) decision = OVERWRITE_ASK;
     // Merge All covers the files that can be merged; the others of the
     // command are replaced.
@@ -532,6 +545,20 @@ void CExtractor::DecodingError(int messageId, int resultBits) {
     else {
         ++m_nUnrepaired;
         if (m_nErrorCount < 5) m_host.ErrorBlink();
+        std::string fault = "decoding error";
+        if (messageId != 0) {
+            std::string what;
+            ForEachColourPiece(
+                LoadString(messageId), [&what](std::string_view piece) { what.append(piece); },
+                [](uint32_t) {});
+            const size_t first = what.find_first_not_of(" \t");
+            const size_t last = what.find_last_not_of(" \t\r\n.");
+            if (first != std::string::npos && last != std::string::npos && last >= first)
+                fault += " (" + what.substr(first, last + 1 - first) + ")";
+        }
+        fault += " at line " + std::to_string(m_nLineNo);
+        if (m_pPart->m_nPart >= 0) fault += " of part " + std::to_string(m_pPart->m_nPart);
+        NoteFault(std::move(fault));
     }
 }
 

@@ -28,6 +28,13 @@ class CExtractor {
     // Errors and failed checks of the last output file that no duplicate
     // part repaired: the output is written but not to be trusted.
     int UnrepairedCount() const { return m_nUnrepaired; }
+    // What the first unrepaired error of the last output file was, in a few
+    // words ("CRC error in part 3"); empty when there was none.
+    const std::string& FirstFault() const { return m_strFirstFault; }
+    // The path the last output file was (or would have been) written to.
+    const std::string& OutputPath() const { return m_strOutputPath; }
+    // The last output file was left alone because a file of its name exists.
+    bool SkippedExisting() const { return m_bSkippedExisting; }
     // The settings a recursive scan of a decoded file uses (the scans of
     // the inputs use the same); defaults when none were given.
     void SetScanOptions(CScanOptions* options) { m_pScanOptions = options; }
@@ -150,6 +157,11 @@ class CExtractor {
     bool m_bFramed = false;
     int m_nErrorCount = 0;
     int m_nUnrepaired = 0;
+    std::string m_strFirstFault;
+    bool m_bSkippedExisting = false;
+    void NoteFault(std::string text) {
+        if (m_strFirstFault.empty()) m_strFirstFault = std::move(text);
+    }
 
     // Reading one part.
     char m_szLine[2 * kLineCapacity + 8];

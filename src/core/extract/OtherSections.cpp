@@ -125,6 +125,13 @@ void CExtractor::CheckYencPart() {
     } else {
         m_host.ErrorBlink();
         ++m_nUnrepaired;
+        const std::string part = std::to_string(m_pPart->m_nPart);
+        if (faults & YENC_FAULT_PART_CRC)
+            NoteFault("CRC error in part " + part);
+        else if (faults & YENC_FAULT_FILE_CRC)
+            NoteFault("CRC error in the file");
+        else
+            NoteFault("part " + part + " is not the size it declares");
     }
 }
 
@@ -247,6 +254,9 @@ void CExtractor::DecodeCollectedBinHex() {
         // also a message box's); the log line needs one.
         if (result == BINHEX_NOT_DECODED) AppendLog(&m_host, "\r\n");
         ++m_nUnrepaired;
+        NoteFault(result == BINHEX_BAD_FORK_CRC ? "CRC error"
+                  : result == BINHEX_SHORT      ? "data end early"
+                                                : "not decoded");
     }
     if (m_pOutput && m_pOutput->GetLength64() > 0) m_bDataWritten = true;
     if (!RemoveEmptyBinHexOutput()) FinishOutput();
