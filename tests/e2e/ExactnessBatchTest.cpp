@@ -53,7 +53,8 @@ TEST_P(ExactnessBatchTest, OutputsEqualTheirOriginals) {
     for (const char* input : c.inputs) inputs.push_back((kExact / input).string());
     const CRunResult result = run.Extract(inputs);
     ASSERT_TRUE(result.Exited()) << result.Describe();
-    const std::string log = LogOf(result);
+    // Both streams: the failures and the warnings go to standard error.
+    const std::string log = LogOf(result) + result.m_strStderr;
     EXPECT_EQ(result.m_nExitStatus, c.exit) << result.Describe();
 
     std::map<std::string, std::string> outputs = run.Outputs();
