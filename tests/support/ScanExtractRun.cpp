@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/BatchCommands.h"
 #include "core/HeadlessHost.h"
 #include "core/catalogue/Catalogue.h"
@@ -72,15 +74,23 @@ CScanExtractResult RunScanAndExtract(const std::string& input, const std::string
     catalogue.AddInputFile(input);
     result.nFiled = ScanInputFile(input, catalogue, &host, options.scan);
     host.SetAbort(false);
+    // Outputs are counted before and after the extraction, and the larger
+    // count kept: the extraction may file more (the Clipboard file of a
+    // recursive decode), and the final pass it then runs may merge a node's
+    // repeated names into one. Each name counts, and each node of parts
+    // without their start, which the extraction reports as one failure.
+    auto countOutputs = [&catalogue] {
+        int outputs = 0;
+        for (int n = 0; n < catalogue.GetSize(); ++n) {
+            const CSortInfo* node = catalogue.GetAt(n);
+            outputs += node->NameCount() > 0 ? node->NameCount() : (node->IsEmpty() ? 0 : 1);
+        }
+        return outputs;
+    };
+    const int outputsBefore = countOutputs();
     const CExtractAllResult extracted =
         ExtractAll(catalogue, extractor, host, destination, /*overwrite=*/true);
-    // Counted after the extraction, which may file more (the Clipboard file
-    // of a recursive decode): every output name, and every node of parts
-    // without their start, which the extraction reports as one failure.
-    for (int n = 0; n < catalogue.GetSize(); ++n) {
-        const CSortInfo* node = catalogue.GetAt(n);
-        result.nOutputs += node->NameCount() > 0 ? node->NameCount() : (node->IsEmpty() ? 0 : 1);
-    }
+    result.nOutputs = std::max(outputsBefore, countOutputs());
     result.nWritten = extracted.nWritten;
     result.nFailed = extracted.nFailed;
     // The Clipboard file of recursive decoding lives as long as the
