@@ -413,13 +413,6 @@ TEST(CommandLineContractColourTest, ColoursOnlyWhereWanted) {
             << " TERM=" << (c.term ? c.term : "(unset)");
 }
 
-// Whether the child pid has ended, without reaping it.
-bool ChildEnded(int pid) {
-    siginfo_t info{};
-    const int got = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
-    return got != 0 || info.si_pid == pid;
-}
-
 // A signal while standard input is copied: the copy is removed, the run
 // says so and ends with 128 + the signal. The program pauses once its first
 // temporary file (the copy) exists (QDX_TEST_PAUSE_AT_TEMP_FILE), so the
@@ -441,12 +434,7 @@ TEST(CommandLineContractSignalTest, SignalEndsTheRunWithItsStatus) {
         options.m_aEnvironment.emplace_back("QDX_TEST_PAUSE_AT_TEMP_FILE", marker.string());
         options.m_oStdin = ReadWholeFile(kFixtures / "uu-single.txt");
         options.m_whileRunning = [&](int pid) {
-            const auto deadline = std::chrono::steady_clock::now() +
-                                  std::chrono::milliseconds(options.m_nTimeoutMs - 5000);
-            while (!fs::exists(marker)) {
-                if (ChildEnded(pid) || std::chrono::steady_clock::now() >= deadline) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
+            if (!WaitForFileWhileRunning(marker.string(), pid, options.m_nTimeoutMs - 5000)) return;
             ::kill(pid, c.signal);
             sent = true;
         };

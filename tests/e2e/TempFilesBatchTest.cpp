@@ -154,13 +154,6 @@ std::string LargeBinHexPosting(const fs::path& folder) {
     return input.string();
 }
 
-// Whether the child pid has ended (or was reaped already), without reaping it.
-bool ChildEnded(int pid) {
-    siginfo_t info{};
-    const int got = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
-    return got != 0 || info.si_pid == pid;
-}
-
 // An interrupt while the BinHex characters are collected is the batch
 // run's abort: the temporary file and the unfinished output are removed,
 // the run fails, and the program ends on its own. The program pauses once
@@ -182,12 +175,7 @@ TEST(TempFilesInterruptTest, InterruptWhileCollectingLeavesNothingBehind) {
     options.m_aEnvironment.emplace_back("QDX_TEST_PAUSE_AT_TEMP_FILE", marker.string());
     options.m_whileRunning = [&](int pid) {
         // Waits for the marker, never longer than the run may take.
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::milliseconds(options.m_nTimeoutMs - 5000);
-        while (!fs::exists(marker)) {
-            if (ChildEnded(pid) || std::chrono::steady_clock::now() >= deadline) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        if (!WaitForFileWhileRunning(marker.string(), pid, options.m_nTimeoutMs - 5000)) return;
         sawTempFile = !TempFilesIn(work).empty();
         ::kill(pid, SIGINT);
         interrupted = true;

@@ -211,3 +211,16 @@ CRunResult RunProgram(const std::string& program, const std::vector<std::string>
 CRunResult RunQdx(const std::vector<std::string>& arguments, const CRunOptions& options) {
     return RunProgram(QDX_PROGRAM_PATH, arguments, options);
 }
+
+bool WaitForFileWhileRunning(const std::string& path, int pid, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (::access(path.c_str(), F_OK) != 0) {
+        // Ended (or reaped already): looked at without reaping it.
+        siginfo_t info{};
+        const int got = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (got != 0 || info.si_pid == pid) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}

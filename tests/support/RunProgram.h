@@ -46,3 +46,7 @@ CRunResult RunProgram(const std::string& program, const std::vector<std::string>
 
 // Runs the program under test (QDX_PROGRAM_PATH, set by the build).
 CRunResult RunQdx(const std::vector<std::string>& arguments, const CRunOptions& options = {});
+
+// Waits while the child pid runs for the file at path to appear (the
+// program's test pause writes it), at most timeoutMs. True when it did.
+bool WaitForFileWhileRunning(const std::string& path, int pid, int timeoutMs);
