@@ -4,11 +4,7 @@
 
 #include "core/catalogue/CaseFold.h"
 
-namespace {
-
-// The order of a sorted list: letters ignoring case first, so "b" and "B"
-// sit together, then the bytes decide between spellings.
-bool SortsBefore(std::string_view a, std::string_view b) {
+bool ListSortsBefore(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
         const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
@@ -19,16 +15,15 @@ bool SortsBefore(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-}  // namespace
-
 int CInputList::Add(std::string path, bool sorted) {
     CInputRow row;
     row.m_strPath = std::move(path);
     auto at = m_aRows.end();
     if (sorted) {
-        at = std::upper_bound(
-            m_aRows.begin(), m_aRows.end(), row.m_strPath,
-            [](const std::string& p, const CInputRow& r) { return SortsBefore(p, r.m_strPath); });
+        at = std::upper_bound(m_aRows.begin(), m_aRows.end(), row.m_strPath,
+                              [](const std::string& p, const CInputRow& r) {
+                                  return ListSortsBefore(p, r.m_strPath);
+                              });
     }
     at = m_aRows.insert(at, std::move(row));
     return static_cast<int>(at - m_aRows.begin());

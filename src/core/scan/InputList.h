@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+// The order of the window's sorted lists: letters ignoring case first, so
+// "b" and "B" sit together, then the bytes decide between spellings.
+bool ListSortsBefore(std::string_view a, std::string_view b);
+
 // Flag bits of an input row.
 enum InputRowFlags : uint32_t {
     INPUT_MONITORED = 1,  // the monitor watches the file for growth
