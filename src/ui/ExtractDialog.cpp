@@ -253,7 +253,12 @@ bool CExtractDialogBase::CheckFolder(const std::string& folder) {
             m_pDestination->setFocus();
             return false;
         }
-        m_pDestination->insertItem(0, QString::fromStdString(folder));
+        // A stale entry of the same name gives way to the new one at the top.
+        const QString created = QString::fromStdString(folder);
+        const int stale =
+            m_pDestination->findText(created, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (stale >= 0) m_pDestination->removeItem(stale);
+        m_pDestination->insertItem(0, created);
         m_pDestination->setCurrentIndex(0);
         FitDropDownWidth();
     }
@@ -321,6 +326,26 @@ CExtractDialog::CExtractDialog(QWidget* parent, CSettings& settings, const CSett
                 if (m_pTree->selectionModel()->isSelected(current)) pick(current);
             });
 
+    // Reading a folder in the background inserts and sorts rows, which moves
+    // the chosen folder; the view scrolls after it until the user takes over.
+    m_pFollowTimer = new QTimer(this);
+    m_pFollowTimer->setObjectName("followTimer");
+    m_pFollowTimer->setSingleShot(true);
+    m_pFollowTimer->setInterval(0);
+    connect(m_pFollowTimer, &QTimer::timeout, this, [this]() {
+        if (m_bFollowCurrent) m_pTree->scrollTo(m_pTree->currentIndex());
+    });
+    const auto follow = [this]() {
+        if (m_bFollowCurrent) m_pFollowTimer->start();
+    };
+    connect(m_pModel, &QFileSystemModel::layoutChanged, this, follow);
+    connect(m_pModel, &QFileSystemModel::rowsInserted, this, follow);
+    connect(m_pModel, &QFileSystemModel::directoryLoaded, this, follow);
+    connect(m_pTree->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this]() { m_bFollowCurrent = false; });
+    m_pTree->installEventFilter(this);
+    m_pTree->viewport()->installEventFilter(this);
+
     SetFolderView(m_pTree, sync);
     if (m_strOpeningFolder != "*")
         ShowFolderInTree(QString::fromStdString(m_strOpeningFolder), false);
@@ -335,6 +360,7 @@ bool CExtractDialog::ShowFolderInTree(const QString& folder, bool open) {
         m_pTree->expand(above);
     if (open) m_pTree->expand(index);
     m_pTree->scrollTo(index);
+    m_bFollowCurrent = true;
     return true;
 }
 
@@ -345,20 +371,22 @@ void CExtractDialog::SyncTreeToText() {
 }
 
 void CExtractDialog::FirstShown() {
-    // The folders above the selected one are read in the background; once
-    // its own folder is listed and sorted the view scrolls to it again.
-    const QModelIndex current = m_pTree->currentIndex();
-    if (!current.isValid()) return;
-    m_pTree->scrollTo(current);
-    const QString parentFolder = m_pModel->filePath(current.parent());
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(
-        m_pModel, &QFileSystemModel::directoryLoaded, this,
-        [this, parentFolder, connection](const QString& loaded) {
-            if (loaded != parentFolder) return;
-            disconnect(*connection);
-            QTimer::singleShot(0, this, [this]() { m_pTree->scrollTo(m_pTree->currentIndex()); });
-        });
+    if (m_bFollowCurrent) m_pFollowTimer->start();
+}
+
+bool CExtractDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pTree->viewport() || watched == m_pTree) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+                m_bFollowCurrent = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return CExtractDialogBase::eventFilter(watched, event);
 }
 
 std::unique_ptr<CExtractDialogBase> MakeExtractDialog(QWidget* parent, CSettings& settings,

@@ -22,6 +22,7 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QTreeView;
 
 // The rows modes of the dialog.
@@ -103,6 +104,7 @@ class CExtractDialog : public CExtractDialogBase {
 
   protected:
     void FirstShown() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Selects the folder in the tree, expands the folders above it (and it
@@ -114,6 +116,11 @@ class CExtractDialog : public CExtractDialogBase {
     QFileSystemModel* m_pModel = nullptr;
     QTreeView* m_pTree = nullptr;
     bool m_bSelecting = false;  // the tree's selection is being set from code
+    // The view keeps the folder chosen by code in sight while the folders
+    // above it are still being read and sorted, until the user scrolls or
+    // clicks in the tree.
+    bool m_bFollowCurrent = false;
+    QTimer* m_pFollowTimer = nullptr;
 };
 
 // The dialog the settings ask for: the old style with m_bOldExtract.

@@ -16,8 +16,11 @@ COldExtractDialog::COldExtractDialog(QWidget* parent, CSettings& settings,
                                      const CSettingsFile& file, bool raw, int rowMode,
                                      const CExtractChoice& initial)
     : CExtractDialogBase(parent, settings, file, raw, rowMode, initial) {
-    m_pFiles = new QFileDialog(this, Qt::Widget);
+    m_pFiles = new QFileDialog(this);
     m_pFiles->setObjectName("folderDialog");
+    // A dialog made with a parent is still a window of its own; these flags
+    // make it a part of this one.
+    m_pFiles->setWindowFlags(Qt::Widget);
     m_pFiles->setOption(QFileDialog::DontUseNativeDialog);
     m_pFiles->setOption(QFileDialog::ShowDirsOnly);
     m_pFiles->setFileMode(QFileDialog::Directory);
@@ -43,6 +46,8 @@ COldExtractDialog::COldExtractDialog(QWidget* parent, CSettings& settings,
         accept();
     });
     SetFolderView(m_pFiles);
+    // A dialog stays hidden until shown, even inside another window.
+    m_pFiles->setVisible(true);
 }
 
 void COldExtractDialog::FolderEntered(const QString& folder) {

@@ -16,8 +16,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,12 +315,17 @@ TEST_F(ExtractDialogTest, CaptionTellsARawExtract) {
 }
 
 TEST_F(ExtractDialogTest, EveryWidgetHasAName) {
-    CExtractDialog dialog(nullptr, m_settings, m_file, false, 0, At(m_work.Path()));
-    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
-        // Qt's own parts inside a widget (scroll bars, viewports) are its business.
-        if (widget->parentWidget() != &dialog) continue;
-        EXPECT_FALSE(widget->objectName().isEmpty()) << widget->metaObject()->className();
+    for (bool old : {true, false}) {
+        m_settings.m_bOldExtract = old;
+        auto made = MakeExtractDialog(nullptr, m_settings, m_file, false, 0, At(m_work.Path()));
+        for (QWidget* widget : made->findChildren<QWidget*>()) {
+            // Qt's own parts inside a widget (scroll bars, viewports) are its business.
+            if (widget->parentWidget() != made.get()) continue;
+            EXPECT_FALSE(widget->objectName().isEmpty())
+                << widget->metaObject()->className() << (old ? " (old style)" : "");
+        }
     }
+    CExtractDialog dialog(nullptr, m_settings, m_file, false, 0, At(m_work.Path()));
     auto sync = Child<QPushButton>(dialog, "syncButton");
     ASSERT_NE(sync, nullptr);
     EXPECT_EQ(sync->text(), "==");
@@ -349,12 +357,21 @@ TEST_F(ExtractDialogTest, ComboListsTheNineRecentFoldersThatAreSet) {
 TEST_F(ExtractDialogTest, OpeningFolderIsShownTypedAndSelected) {
     const fs::path inner = m_work.Path() / "inner";
     fs::create_directory(inner);
+    // Many siblings, read and sorted after the dialog opened, push the
+    // folder out of sight unless the view follows it.
+    for (int i = 0; i < 60; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "f%02d", i);
+        fs::create_directories(m_work.Path() / "pad" / name);
+    }
+    const fs::path padded = m_work.Path() / "pad" / "f47";
     struct OpeningCase {
         std::string destination;
         QString shown;
     };
     const OpeningCase cases[] = {
         {inner.string() + "/", QString::fromStdString(inner.string())},
+        {padded.string(), QString::fromStdString(padded.string())},
         {"", QDir::currentPath()},
         {"/", "/"},
     };
@@ -362,25 +379,36 @@ TEST_F(ExtractDialogTest, OpeningFolderIsShownTypedAndSelected) {
         SCOPED_TRACE(c.destination);
         CExtractChoice initial;
         initial.strDestination = c.destination;
-        auto dialog = Open(initial);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        auto combo = Child<QComboBox>(*dialog, "destinationCombo");
-        EXPECT_EQ(combo->currentText(), c.shown);
-        auto tree = Child<QTreeView>(*dialog, "folderTree");
+        CExtractDialog dialog(nullptr, m_settings, m_file, false, 0, initial);
+        auto tree = Child<QTreeView>(dialog, "folderTree");
         auto model = qobject_cast<QFileSystemModel*>(tree->model());
         ASSERT_NE(model, nullptr);
-        EXPECT_EQ(model->filePath(tree->currentIndex()), QDir::cleanPath(c.shown));
-        EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
-        for (QModelIndex above = tree->currentIndex().parent(); above.isValid();
-             above = above.parent())
-            EXPECT_TRUE(tree->isExpanded(above)) << model->filePath(above).toStdString();
-        // Scrolled into view once the folders above it are read and sorted.
-        EXPECT_TRUE(WaitFor([&]() {
-            return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
-        }));
+        // The folders read in the background, from before the first event.
+        QStringList loaded;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog,
+                         [&loaded](const QString& path) { loaded << path; });
+        dialog.open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+        auto combo = Child<QComboBox>(dialog, "destinationCombo");
+        EXPECT_EQ(combo->currentText(), c.shown);
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus == combo || focus == combo->lineEdit());
-        dialog->reject();
+        EXPECT_EQ(model->filePath(tree->currentIndex()), QDir::cleanPath(c.shown));
+        EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
+        QStringList above;
+        for (QModelIndex i = tree->currentIndex().parent(); i.isValid(); i = i.parent()) {
+            EXPECT_TRUE(tree->isExpanded(i)) << model->filePath(i).toStdString();
+            above << model->filePath(i);
+        }
+        // In sight once the folders above it are read and sorted.
+        EXPECT_TRUE(WaitFor([&]() {
+            return std::all_of(above.begin(), above.end(),
+                               [&](const QString& path) { return loaded.contains(path); });
+        })) << above.join(", ").toStdString();
+        QTest::qWait(50);  // the rows are sorted a moment after they are read
+        EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+        dialog.reject();
     }
 }
 
@@ -431,6 +459,51 @@ TEST_F(ExtractDialogTest, SyncButtonOpensTheTypedFolderInTheTree) {
     combo->setEditText(typed + "/missing");
     Child<QPushButton>(*dialog, "syncButton")->click();
     EXPECT_EQ(model->filePath(tree->currentIndex()), typed);
+    dialog->reject();
+}
+
+TEST_F(ExtractDialogTest, TreeListsFoldersOnlyHiddenOnesToo) {
+    fs::create_directories(m_work.Path() / ".hidden");
+    fs::create_directories(m_work.Path() / "visible");
+    m_work.Write("file.txt", "x");
+    auto dialog = Open(At(m_work.Path()));
+    auto tree = Child<QTreeView>(*dialog, "folderTree");
+    auto model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->filePath(model->index(0, 0)), "/");  // the tree starts at the root
+    const QModelIndex work = model->index(QString::fromStdString(m_work.Path().string()));
+    tree->expand(work);  // read only now
+    ASSERT_TRUE(WaitFor([&]() { return model->rowCount(work) >= 2; }));
+    QTest::qWait(100);  // time for a file to turn up, were it listed
+    QStringList names;
+    for (int row = 0; row < model->rowCount(work); ++row)
+        names << model->fileName(model->index(row, 0, work));
+    names.sort();
+    EXPECT_EQ(names, QStringList({".hidden", "visible"}));
+    dialog->reject();
+}
+
+TEST_F(ExtractDialogTest, GrowingTheWindowGrowsTheFolderBoxAndTree) {
+    auto dialog = Open(At(m_work.Path()));
+    const char* names[] = {"extractButton", "cancelButton", "syncButton", "destinationCombo",
+                           "folderTree"};
+    std::map<std::string, QRect> before;
+    for (const char* name : names) before[name] = Child<QWidget>(*dialog, name)->geometry();
+    const QSize grow(120, 90);
+    dialog->resize(dialog->size() + grow);
+    ASSERT_TRUE(WaitFor([&]() {
+        return Child<QWidget>(*dialog, "extractButton")->geometry() != before["extractButton"];
+    }));
+    for (const char* button : {"extractButton", "cancelButton", "syncButton"}) {
+        const QRect now = Child<QWidget>(*dialog, button)->geometry();
+        EXPECT_EQ(now.topLeft(), before[button].topLeft() + QPoint(grow.width(), 0)) << button;
+        EXPECT_EQ(now.size(), before[button].size()) << button;
+    }
+    const QRect combo = Child<QWidget>(*dialog, "destinationCombo")->geometry();
+    EXPECT_EQ(combo.width(), before["destinationCombo"].width() + grow.width());
+    EXPECT_EQ(combo.height(), before["destinationCombo"].height());
+    const QRect tree = Child<QWidget>(*dialog, "folderTree")->geometry();
+    EXPECT_EQ(tree.size(), before["folderTree"].size() + grow);
     dialog->reject();
 }
 
@@ -544,6 +617,8 @@ TEST_F(ExtractDialogTest, OldStylePutsTheFileDialogsFolderAtTheTop) {
     auto combo = Child<QComboBox>(*dialog, "destinationCombo");
     auto files = Child<QFileDialog>(*dialog, "folderDialog");
     ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->isVisible());
+    EXPECT_FALSE(files->isWindow());
     EXPECT_EQ(files->directory().absolutePath().toStdString(), inner.string());
     EXPECT_EQ(combo->count(), 1);
     EXPECT_EQ(combo->currentText().toStdString(), inner.string());
@@ -571,6 +646,18 @@ TEST_F(ExtractDialogTest, OldStylePutsTheFileDialogsFolderAtTheTop) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(IniValue("Recent Dir List", "Dir1"), created.string());
     EXPECT_EQ(IniValue("Recent Dir List", "Dir2"), "/recent");
+}
+
+TEST_F(ExtractDialogTest, EscapeInTheEmbeddedFileDialogCancels) {
+    auto dialog = Open<COldExtractDialog>(At(m_work.Path()));
+    auto files = Child<QFileDialog>(*dialog, "folderDialog");
+    auto list = files->findChild<QAbstractItemView*>("listView");
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(files->isVisibleTo(dialog.get()));  // ready for the next showing
+    EXPECT_FALSE(IniValue("ExtractWindow", "Coordinates").empty());
 }
 
 TEST_F(ExtractDialogTest, OldStyleKeepsTheSameFolderMark) {
