@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+class CFInfo;
+
 class IHost {
   public:
     virtual ~IHost() = default;
@@ -87,6 +89,11 @@ class IHost {
         (void)question;
         return true;
     }
+    // A part of a multi-part file has copies chained behind it: which one
+    // is decoded for its place in the output? Returns active or one of its
+    // chain, or nullptr for Cancel. Without a window nobody chooses and the
+    // active part is read.
+    virtual CFInfo* ChooseDuplicate(CFInfo* active) { return active; }
     // The catalogue changed outside a scan: the output list is built anew.
     virtual void RefreshOutputList() {}
     // The Clipboard file grew: the input list shows its row "Clipboard"

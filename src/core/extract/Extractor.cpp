@@ -42,6 +42,19 @@ std::string CurrentFolder() {
     return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
 }
 
+// Whether the user picks the copy of this part that is read: the option is
+// on and the part of a multi-part file has copies chained behind it.
+bool OffersDuplicateChoice(const CFInfo& part, const CExtractOptions& options) {
+    return options.bYouChooseDuplicate && part.m_nTotal > 1 && part.m_pNextDup;
+}
+
+// The host's choice when it is active or one of its chain; active else.
+CFInfo* CheckedChoice(CFInfo* active, CFInfo* chosen) {
+    for (CFInfo* copy = active; copy; copy = copy->m_pNextDup)
+        if (copy == chosen) return chosen;
+    return active;
+}
+
 }  // namespace
 
 CExtractor::CExtractor(MyCObArray& catalogue, IHost& host, CExtractOptions& options)
@@ -126,7 +139,15 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
         return EXTRACT_SKIPPED;
     }
     try {
-        ExtractParts(start);
+        if (!ExtractParts(start, !request.bStream)) {
+            // The choice of a duplicate part was cancelled: the whole command
+            // stops, and the output begun goes.
+            m_host.SetAbort(true);
+            CloseOutput(true);
+            ReleaseFiles();
+            m_host.SetProgress(-1);
+            return EXTRACT_SKIPPED;
+        }
         FinishAfterLoop();
     } catch (const CFileException& e) {
         ReportFileError(&m_host, e, {});
@@ -275,7 +296,7 @@ bool CExtractor::OpenInput(const std::string& path) {
     return true;
 }
 
-void CExtractor::ExtractParts(int startIndex) {
+bool CExtractor::ExtractParts(int startIndex, bool mayChooseDuplicate) {
     CSortInfo& node = *m_pNode;
     m_llLinesTotal = 0;
     for (int i = startIndex; i < node.GetSize(); ++i) {
@@ -294,6 +315,13 @@ void CExtractor::ExtractParts(int startIndex) {
             started = true;
         }
         if (!m_pOutput) break;
+        // The copy chosen is read for this place of the output only; the
+        // catalogue keeps the part it has.
+        if (mayChooseDuplicate && OffersDuplicateChoice(*part, m_options)) {
+            CFInfo* chosen = m_host.ChooseDuplicate(part);
+            if (!chosen) return false;
+            part = CheckedChoice(part, chosen);
+        }
         m_pPart = part;
         if (m_nEncoding == ENC_YENC && m_options.bStrictYenc && !m_options.bAppendAll) {
             PositionYencPart();
@@ -303,7 +331,7 @@ void CExtractor::ExtractParts(int startIndex) {
         if (m_nDecodeState == LOOKING) m_nEncoding = part->m_nEncoding;
         if (!OpenInput(part->m_strInputFile)) {
             CloseOutput(!m_bDataWritten);
-            return;
+            return true;
         }
         if (!ReadPart()) break;
         if (m_pOutput && !m_options.bAppendAll) part->SetOutputEnd(m_pOutput->GetPosition64());
@@ -324,6 +352,7 @@ void CExtractor::ExtractParts(int startIndex) {
             }
         }
     }
+    return true;
 }
 
 // Reads the lines of the current part. False when the input could not be

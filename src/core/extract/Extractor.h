@@ -57,7 +57,10 @@ class CExtractor {
     int AnswerToDecision(int answer, int decision, bool* merge);
     bool OpenOutput();
     bool OpenInput(const std::string& path);
-    void ExtractParts(int startIndex);
+    // Reads the parts from startIndex into the output. False when the user
+    // cancelled the choice of a duplicate part (never asked without
+    // mayChooseDuplicate).
+    bool ExtractParts(int startIndex, bool mayChooseDuplicate);
     bool ReadPart();
     bool ReadLine();
     bool SwitchToDuplicate();
