@@ -46,7 +46,8 @@ CLogDialog::CLogDialog(QWidget* parent, CSettings& settings, const CSettingsFile
     m_pText->setObjectName("logText");
     m_pText->setReadOnly(true);
     m_pText->setAcceptRichText(true);
-    m_pText->setLineWrapMode(QTextEdit::NoWrap);
+    // Error lines are long: they wrap rather than hide their end.
+    m_pText->setLineWrapMode(QTextEdit::WidgetWidth);
     m_pText->setUndoRedoEnabled(false);
 
     m_pClearButton = new QPushButton("&Clear Log", this);

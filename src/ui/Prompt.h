@@ -13,11 +13,10 @@ class QWidget;
 // (QMessageBox::Cancel, or the escape button's value, when closed). The box
 // carries objectName "prompt" and sounds the warning beep first when beep is
 // set.
-QMessageBox::StandardButton AskUser(QWidget* parent, const QString& text,
-                                    QMessageBox::StandardButtons buttons,
-                                    QMessageBox::Icon icon = QMessageBox::Question,
-                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-                                    bool beep = false);
+QMessageBox::StandardButton AskUser(
+    QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+    QMessageBox::Icon icon = QMessageBox::Question,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton, bool beep = false);
 // A message with OK alone.
 void TellUser(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Warning,
               bool beep = false);

@@ -88,10 +88,7 @@ class ExtractDialogTest : public ::testing::Test {
     void TearDown() override {
         // Answers armed for a prompt that never came must not answer the
         // next test's prompts.
-        for (QTimer* timer : qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-            timer->stop();
-            delete timer;
-        }
+        CancelPendingAnswers();
     }
 
     std::string IniValue(const char* section, const std::string& key) const {

@@ -106,7 +106,9 @@ TEST(OverwriteDialogTest, EnterRightAfterOpeningAnswersNoOrSkip) {
         QString focused;
         AnswerNextModal(
             [&focused](QWidget* dialog) {
-                QWidget* focus = QApplication::focusWidget();
+                // The dialog's own focus child: the window may not be active
+                // yet when the answer comes.
+                QWidget* focus = dialog->focusWidget();
                 if (!focus) {
                     dialog->close();
                     return;

@@ -3,34 +3,66 @@
 // action runs on the first modal widget (of that objectName, when one is
 // given) once it is shown. Call it before the code that opens the dialog.
 
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QAbstractButton>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-// Polls for the modal widget every 10 ms; gives up after timeoutMs so that a
-// dialog that never comes fails the test instead of hanging it.
+// The visible modal widget of that objectName (any, when empty): the active
+// one first, else any top-level window that is modal.
+inline QWidget* FindOpenModal(const QString& objectName) {
+    auto matches = [&objectName](QWidget* w) {
+        return w && w->isVisible() && w->windowModality() != Qt::NonModal &&
+               (objectName.isEmpty() || w->objectName() == objectName);
+    };
+    if (QWidget* active = QApplication::activeModalWidget(); matches(active)) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (matches(w)) return w;
+    return nullptr;
+}
+
+// The owner of the answers not given yet.
+inline QObject* PendingAnswers() {
+    static QPointer<QObject> holder;
+    if (!holder) {
+        holder = new QObject(qApp);
+        holder->setObjectName("pendingAnswers");
+    }
+    return holder;
+}
+
+// Drops the answers armed for dialogs that never came, so that they cannot
+// answer the next test's dialogs.
+inline void CancelPendingAnswers() {
+    for (QObject* answer : PendingAnswers()->children()) delete answer;
+}
+
+// Polls for the modal widget every 10 ms. A dialog that does not come within
+// timeoutMs fails the test, and the modal widget open then is closed, so that
+// a missed dialog never hangs the run.
 inline void AnswerNextModal(std::function<void(QWidget*)> action, QString objectName = {},
                             int timeoutMs = 10000) {
-    auto timer = new QTimer(qApp);
-    auto started = std::make_shared<int>(0);
+    auto timer = new QTimer(PendingAnswers());
+    auto waited = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [=]() {
-        *started += 10;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() &&
-            (objectName.isEmpty() || modal->objectName() == objectName)) {
+        *waited += 10;
+        if (QWidget* modal = FindOpenModal(objectName)) {
             timer->stop();
             timer->deleteLater();
             action(modal);
             return;
         }
-        if (*started > timeoutMs) {
+        if (*waited > timeoutMs) {
             timer->stop();
             timer->deleteLater();
+            ADD_FAILURE() << "no modal dialog \"" << objectName.toStdString() << "\" came";
+            if (QWidget* other = FindOpenModal({})) other->close();
         }
     });
     timer->start(10);
@@ -41,8 +73,10 @@ inline void PressPromptButton(QMessageBox::StandardButton button) {
     AnswerNextModal(
         [button](QWidget* w) {
             auto box = qobject_cast<QMessageBox*>(w);
-            if (box && box->button(button)) box->button(button)->click();
-            else if (w) w->close();
+            if (box && box->button(button))
+                box->button(button)->click();
+            else if (w)
+                w->close();
         },
         "prompt");
 }

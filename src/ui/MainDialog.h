@@ -1,0 +1,150 @@
+#pragma once
+// The main window: the input files on the left, the output files of the
+// catalogue on the right, and every command. It owns the catalogue, the
+// lists, the log window and the settings in memory; long work runs here with
+// the message pump inside, under busy mode.
+
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/OutputRows.h"
+#include "app/SettingsFile.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/extract/Extractor.h"
+#include "core/scan/InputFile.h"
+#include "core/scan/InputList.h"
+#include "ui/QtHost.h"
+#include "ui/ToolDialog.h"
+
+class CInputListModel;
+class CLogDialog;
+class COutputListModel;
+class CSettings;
+class QLabel;
+class QListView;
+class QMenu;
+class QPushButton;
+
+class CMainDialog : public CToolDialog {
+    Q_OBJECT
+  public:
+    // settings: the values loaded at start, saved by the caller at exit;
+    // file: where the keys owned by windows are written directly.
+    CMainDialog(CSettings& settings, const CSettingsFile& file);
+    ~CMainDialog() override;
+
+    // ---- what the engine's host reaches
+    void AppendLog(std::string_view text);
+    void AddLiveOutput(const std::string& name);
+    void ShowClipboardInput(int64_t size);
+    // Brings the output list in line with the catalogue (Partial: only the
+    // nodes that changed).
+    void RefreshOutputList(bool full);
+
+    // ---- commands, also for the command line and tests
+    // Processes input files and folders as Open and drops do.
+    void OpenPaths(const QStringList& paths);
+    // The Extract command; raw for Save Raw. shift skips the dialog when the
+    // current destination is usable.
+    void ExtractCommand(bool raw, bool shift);
+    // The folder the next extraction proposes ("Dir1").
+    const std::string& Destination() const { return m_strDestination; }
+    void SetDestination(std::string folder) { m_strDestination = std::move(folder); }
+    // Busy mode: long commands are disabled, drops refused, the lists
+    // covered by a shield that shows the wait cursor. Calls nest.
+    void SetBusy(bool busy);
+    bool IsBusy() const { return m_nBusy > 0; }
+
+    // Writes the window's own values (placement, divider, bars, folder)
+    // back into the settings in memory.
+    void StoreSettings();
+    // Places the window from the settings ("Coordinates", "Minimized").
+    void RestorePlacement();
+
+    CQtHost& Host() { return m_host; }
+    MyCObArray& Catalogue() { return m_catalogue; }
+    const CInputList& Inputs() const { return m_inputs; }
+    const COutputRows& Outputs() const { return m_outputs; }
+    CLogDialog* LogDialog() const { return m_pLog; }
+    QListView* InputView() const { return m_pInputView; }
+    QListView* OutputView() const { return m_pOutputView; }
+    // The divider's position as the lists are laid out now, in pixels.
+    int DividerX() const { return m_nDividerX; }
+
+  protected:
+    CCommandState CommandState() const override;
+    void ApplyCommandState(const CCommandState& state) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    friend class CListsPanel;
+
+    void CreateCommands();
+    void CreateMenus();
+    void LayOutLists();
+    bool HandleDividerMouse(QEvent* event);
+
+    void OnOpen();
+    void OnClear();
+    void OnDeleteInputs();
+    void OnRemoveOutputs();
+    void OnSelectAll();
+    void OnProperties();
+    void ShowProperties(int row, const QPoint& globalPos);
+    void OnSortFiles(bool on);
+    void OnRescan();
+    void OnAbort();
+    void OnToggleLog();
+    void OnHelp();
+    void OnInputDoubleClicked(const QModelIndex& index);
+
+    void ProcessPaths(const QStringList& paths);
+    void AddRecentFile(const std::string& path);
+    void UpdateRecentMenu();
+    void ResetInputs();
+    void SyncSelectionToRows();
+    void ApplySelectionFromRows();
+    std::vector<int> SelectedOutputRows() const;
+    CRowNodeState NodeStateOfRow(int row) const;
+    int ExtractRows(const std::vector<int>& rows, const std::string& destination, bool raw,
+                    bool skipIncomplete, bool overwrite);
+
+    CSettings& m_settings;
+    CSettingsFile m_settingsFile;
+    CQtHost m_host;
+    MyCObArray m_catalogue;
+    CInputList m_inputs;
+    CInputContext m_input;
+    CExtractOptions m_extractOptions;
+    CExtractor m_extractor;
+    COutputRows m_outputs;
+    std::string m_strDestination;
+
+    CInputListModel* m_pInputModel = nullptr;
+    COutputListModel* m_pOutputModel = nullptr;
+    QWidget* m_pPanel = nullptr;
+    QLabel* m_pInputLabel = nullptr;
+    QLabel* m_pOutputLabel = nullptr;
+    QListView* m_pInputView = nullptr;
+    QListView* m_pOutputView = nullptr;
+    QPushButton* m_pClearButton = nullptr;
+    QPushButton* m_pExtractButton = nullptr;
+    QWidget* m_pShield = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pRecentMenu = nullptr;
+    CLogDialog* m_pLog = nullptr;
+
+    int m_nBusy = 0;
+    int m_nDividerX = 0;
+    // Dragging the divider: armed by a press near it, dragging after the
+    // mouse moved more than 8 pixels.
+    bool m_bDividerArmed = false;
+    bool m_bDividerDragging = false;
+    QPoint m_dividerPress;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The output list: a model over the window's output rows and the delegate
+// that draws each row in its node's status colour, the name on the left and
+// the size estimate at a tab stop.
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QStyledItemDelegate>
+
+#include "app/OutputRows.h"
+
+class COutputListModel : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    // The 0xRRGGBB status colour of a row; -1 for a row without node.
+    static constexpr int StatusColourRole = Qt::UserRole + 1;
+
+    explicit COutputListModel(COutputRows& rows, QObject* parent = nullptr)
+        : QAbstractListModel(parent), m_rows(rows) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Around every change of the rows that the model did not make.
+    void BeginReset() { beginResetModel(); }
+    void EndReset() { endResetModel(); }
+    // Adds a row without node for a name the scan has just found.
+    void AddLiveRow(const std::string& name);
+
+  private:
+    COutputRows& m_rows;
+};
+
+// Status colour 000000 (a node not evaluated yet) is the palette's text, so
+// that a dark theme reads well; the others are drawn as given.
+QColor StatusQColour(unsigned rgb, const QPalette& palette);
+// What a row's colour means, for its tooltip.
+QString StatusLegend(int status, bool inStream);
+
+class COutputRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};

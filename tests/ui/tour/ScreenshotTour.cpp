@@ -1,0 +1,86 @@
+// Pictures of the real window for the README: the main window after a
+// scan, the log window after an extraction with one CRC error, and the
+// Extract dialog. scripts/screenshots.sh runs it under Xvfb.
+//
+//   screenshot_tour OUTPUT_FOLDER INPUT...
+//
+// The inputs are scanned into the window, every output is extracted into a
+// temporary folder, and the PNGs are written into OUTPUT_FOLDER.
+
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/ExtractChoice.h"
+#include "app/Settings.h"
+#include "app/SettingsFile.h"
+#include "core/catalogue/SortInfo.h"
+#include "ui/ExtractDialog.h"
+#include "ui/LogDialog.h"
+#include "ui/MainDialog.h"
+
+namespace {
+
+bool Save(QWidget* widget, const QString& path) {
+    QApplication::processEvents();
+    const bool saved = widget->grab().save(path, "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: screenshot_tour OUTPUT_FOLDER INPUT...\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("QDX32Win");
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(output);
+    QStringList inputs;
+    for (int i = 2; i < argc; ++i) inputs << QString::fromLocal8Bit(argv[i]);
+    QTemporaryDir work;
+
+    CSettings settings;
+    settings.m_nCenter = 40;
+    CMainDialog window(settings, CSettingsFile());
+    window.resize(900, 520);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    window.OpenPaths(inputs);
+    bool ok = Save(&window, output + "/main-window.png");
+
+    // The outputs that need no question (complete, or with parts missing)
+    // into the temporary folder, without the dialog.
+    window.SetDestination(work.path().toStdString());
+    QItemSelection rows;
+    for (int i = 0; i < window.Outputs().GetSize(); ++i) {
+        const CSortInfo* node = window.Outputs().GetAt(i).m_pNode;
+        if (!node || (node->m_nStatus != STATUS_COMPLETE && node->m_nStatus != STATUS_INCOMPLETE))
+            continue;
+        const QModelIndex index = window.OutputView()->model()->index(i, 0);
+        rows.select(index, index);
+    }
+    window.OutputView()->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    window.ExtractCommand(false, true);
+    CLogDialog* log = window.LogDialog();
+    log->resize(760, 420);
+    log->show();
+    (void)QTest::qWaitForWindowExposed(log);
+    ok = Save(log, output + "/log-window.png") && ok;
+    log->hide();
+
+    CExtractChoice choice;
+    choice.strDestination = work.path().toStdString();
+    CExtractDialog extract(&window, settings, CSettingsFile(), false, 0, choice);
+    extract.show();
+    (void)QTest::qWaitForWindowExposed(&extract);
+    ok = Save(&extract, output + "/extract-dialog.png") && ok;
+    return ok ? 0 : 1;
+}
