@@ -15,6 +15,7 @@
 
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
+#include "app/SettingsPath.h"
 #include "core/catalogue/SortInfo.h"
 #include "support/TempDir.h"
 #include "ui/OutputListView.h"
@@ -39,7 +40,9 @@ class MainDialogTest : public ::testing::Test {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    std::string SettingsPath() const { return (dir.Path() / "QDXWin.ini").string(); }
+    std::string SettingsPath() const {
+        return ini.empty() ? (dir.Path() / "QDXWin.ini").string() : ini;
+    }
 
     int RowNamed(const std::string& name) const {
         const COutputRows& rows = window->Outputs();
@@ -54,6 +57,7 @@ class MainDialogTest : public ::testing::Test {
     }
 
     TempDir dir;
+    std::string ini;  // the settings file; one in dir when empty
     CSettings settings;
     std::unique_ptr<CMainDialog> window;
 };
@@ -224,6 +228,12 @@ TEST_F(MainDialogTest, DraggingTheDividerToTheMiddleStoresHalf) {
 }
 
 TEST_F(MainDialogTest, PlacementBarsAndFoldersComeBackOnTheNextStart) {
+    // The settings file where a normal start puts it: under XDG_CONFIG_HOME.
+    const std::string config = (dir.Path() / "config").string();
+    ini = LocateSettingsFile("/usr/bin/qdx32win", config.c_str(), dir.Path().c_str()).strPath;
+    ASSERT_EQ(ini, config + "/QDXWin/QDXWin.ini");
+    MakeWindow();
+    window->OpenPaths({kThreeParts});
     window->SetToolBarShown(false);
     window->SetStatusBarShown(false);
     window->setGeometry(20, 30, 770, 500);
@@ -239,6 +249,7 @@ TEST_F(MainDialogTest, PlacementBarsAndFoldersComeBackOnTheNextStart) {
     EXPECT_FALSE(loaded.m_bStatusBar);
     EXPECT_EQ(loaded.m_nCenter, 40);
     EXPECT_EQ(loaded.m_strDir[0], (dir.Path() / "out").string());
+    EXPECT_EQ(loaded.m_strRecentFile[0], kThreeParts.toStdString());
 
     settings = loaded;
     MakeWindow();
@@ -246,6 +257,9 @@ TEST_F(MainDialogTest, PlacementBarsAndFoldersComeBackOnTheNextStart) {
     EXPECT_FALSE(window->statusBar()->isVisible());
     EXPECT_EQ(window->geometry(), QRect(20, 30, 770, 500));
     EXPECT_EQ(window->Destination(), (dir.Path() / "out").string());
+    const QAction* recent = window->findChild<QAction*>("recentFile1");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->text().endsWith(kThreeParts));
 }
 
 TEST_F(MainDialogTest, ErrorBlinkFlashesThenShowsTheStatusAgain) {
