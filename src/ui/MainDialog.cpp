@@ -183,7 +183,11 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
 CMainDialog::~CMainDialog() {
     // The Clipboard file lives as long as the program.
     if (!m_host.ClipboardFile().empty()) ::unlink(m_host.ClipboardFile().c_str());
-    // The lists refer to the catalogue's nodes: empty them first.
+    // The views and models read the rows, which go with this object's
+    // members: they go first.
+    delete m_pPanel;
+    delete m_pInputModel;
+    delete m_pOutputModel;
     m_outputs.Clear();
 }
 
