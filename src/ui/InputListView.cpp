@@ -5,14 +5,6 @@
 #include "app/InputRowText.h"
 #include "core/scan/InputList.h"
 
-namespace {
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 int CInputListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_inputs.GetSize();
 }
@@ -22,12 +14,12 @@ QVariant CInputListModel::data(const QModelIndex& index, int role) const {
     const CInputRow& row = m_inputs.GetAt(index.row());
     switch (role) {
         case Qt::DisplayRole:
-            return FromUtf8(InputShownName(row.m_strPath, row.IsMonitored()));
+            return QString::fromUtf8(InputShownName(row.m_strPath, row.IsMonitored()));
         case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
-            return FromUtf8(row.m_strPath);
+            return QString::fromUtf8(row.m_strPath);
         case SizeTextRole:
-            return FromUtf8(InputSizeText(row.m_llScanned));
+            return QString::fromUtf8(InputSizeText(row.m_llScanned));
         case MonitoredRole:
             return row.IsMonitored();
         default:

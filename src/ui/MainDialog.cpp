@@ -62,15 +62,6 @@ const char* const kOpenFilters[] = {
     "yEncoded (*.ntx *.NTX)",
 };
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
 // A transparent cover over the lists while busy: every mouse action on it
 // shows the wait cursor and reaches nothing below.
 class CBusyShield : public QWidget {
@@ -146,10 +137,10 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
 
     m_pClearButton = new QPushButton("&Clear", m_pPanel);
     m_pClearButton->setObjectName("clearButton");
-    m_pClearButton->setToolTip(FromUtf8(LoadString(146)));
+    m_pClearButton->setToolTip(QString::fromUtf8(LoadString(146)));
     m_pExtractButton = new QPushButton("E&xtract...", m_pPanel);
     m_pExtractButton->setObjectName("extractButton");
-    m_pExtractButton->setToolTip(FromUtf8(LoadString(147)));
+    m_pExtractButton->setToolTip(QString::fromUtf8(LoadString(147)));
     connect(m_pClearButton, &QPushButton::clicked, this, &CMainDialog::OnClear);
     connect(m_pExtractButton, &QPushButton::clicked, this, [this] {
         ExtractCommand(false, QApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -240,8 +231,8 @@ void CMainDialog::CreateCommands() {
     sort->setCheckable(true);
     sort->setChecked(m_settings.m_bSortFiles);
     connect(sort, &QAction::triggered, this, &CMainDialog::OnSortFiles);
-    QAction* rescan =
-        AddCommand(ID_RESCAN, "&Re-evaluate", QKeySequence("F5"), FromUtf8(LoadString(40030)));
+    QAction* rescan = AddCommand(ID_RESCAN, "&Re-evaluate", QKeySequence("F5"),
+                                 QString::fromUtf8(LoadString(40030)));
     connect(rescan, &QAction::triggered, this, &CMainDialog::OnRescan);
     QAction* abort = AddCommand(ID_ABORT, "Abort", QKeySequence("Esc"), "Stop the running work");
     connect(abort, &QAction::triggered, this, &CMainDialog::OnAbort);
@@ -455,7 +446,7 @@ void CMainDialog::OnOpen() {
     if (mask < 1 || mask > 8) mask = 1;
     dialog.selectNameFilter(filters[mask - 1]);
     if (!m_settings.m_strOpenDir.empty()) {
-        const QFileInfo openDir(FromUtf8(m_settings.m_strOpenDir));
+        const QFileInfo openDir(QString::fromUtf8(m_settings.m_strOpenDir));
         dialog.setDirectory(openDir.isDir() ? openDir.filePath() : openDir.path());
     }
     if (dialog.exec() != QDialog::Accepted) return;
@@ -464,7 +455,7 @@ void CMainDialog::OnOpen() {
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return;
     // The folder of the files opened is where the next Open starts.
-    m_settings.m_strOpenDir = ToUtf8(QFileInfo(files.front()).path());
+    m_settings.m_strOpenDir = QFileInfo(files.front()).path().toStdString();
     ProcessPaths(files);
 }
 
@@ -477,7 +468,7 @@ void CMainDialog::ProcessPaths(const QStringList& paths) {
     SetBusy(true);
     m_host.SetAbort(false);
     for (const QString& path : paths) {
-        const std::string file = ToUtf8(path);
+        const std::string file = path.toStdString();
         const int result = ProcessInputFile(file, false, m_input);
         ResetInputs();
         if (result < 0) break;
@@ -524,13 +515,13 @@ void CMainDialog::UpdateRecentMenu() {
     for (const std::string& path : m_settings.m_strRecentFile) {
         if (path.empty()) continue;
         ++number;
-        QString shown = FromUtf8(path);
+        QString shown = QString::fromUtf8(path);
         shown.replace("&", "&&");
         QAction* action = m_pRecentMenu->addAction(QString("&%1 %2").arg(number).arg(shown));
         action->setObjectName(QString("recentFile%1").arg(number));
         action->setProperty("commandId", ID_FILE_MRU);
         connect(action, &QAction::triggered, this,
-                [this, path] { ProcessPaths({FromUtf8(path)}); });
+                [this, path] { ProcessPaths({QString::fromUtf8(path)}); });
     }
     m_pRecentMenu->setEnabled(number > 0);
 }
@@ -633,12 +624,12 @@ void CMainDialog::ShowProperties(int row, const QPoint& globalPos) {
     connect(extract, &QAction::triggered, this, [this] { ExtractCommand(false, false); });
     menu.addSeparator();
     for (const CPropertyLine& line : lines) {
-        QString text = FromUtf8(line.strText);
+        QString text = QString::fromUtf8(line.strText);
         text.replace("&", "&&");
         QAction* item = menu.addAction(text);
         item->setObjectName(QString("property%1").arg(line.nId));
         if (!line.strCopy.empty()) {
-            const QString copy = FromUtf8(line.strCopy);
+            const QString copy = QString::fromUtf8(line.strCopy);
             connect(item, &QAction::triggered, this,
                     [copy] { QApplication::clipboard()->setText(copy); });
         }
@@ -741,13 +732,13 @@ void CMainDialog::ExtractCommand(bool raw, bool shift) {
         for (int i = 0; i < m_outputs.GetSize(); ++i) rows.push_back(i);
     } else {
         if (choice.strMask.empty()) {
-            TellUser(this, FromUtf8(LoadString(106)));
+            TellUser(this, QString::fromUtf8(LoadString(106)));
             return;
         }
         for (int i = 0; i < m_outputs.GetSize(); ++i)
             if (WildMatch(m_outputs.GetAt(i).Name(), choice.strMask, true) == 1) rows.push_back(i);
         if (rows.empty()) {
-            TellUser(this, FromUtf8(LoadString(105)));
+            TellUser(this, QString::fromUtf8(LoadString(105)));
             return;
         }
     }
@@ -790,7 +781,7 @@ int CMainDialog::ExtractRows(const std::vector<int>& rows, const std::string& de
         const int result = m_extractor.ExtractOutputFile(request);
         if (result == EXTRACT_WRITTEN) ++written;
         if (result == EXTRACT_FAILED && !m_host.IsAborted())
-            TellUser(this, FromUtf8(LoadString(123)));
+            TellUser(this, QString::fromUtf8(LoadString(123)));
     }
     SetProgress(-1);
     SetBusy(false);

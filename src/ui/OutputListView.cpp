@@ -15,11 +15,10 @@ QVariant COutputListModel::data(const QModelIndex& index, int role) const {
     const COutputRow& row = m_rows.GetAt(index.row());
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromUtf8(row.m_strText.data(),
-                                     static_cast<qsizetype>(row.m_strText.size()));
+            return QString::fromUtf8(row.m_strText);
         case Qt::AccessibleTextRole: {
             const std::string_view name = row.Name();
-            return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+            return QString::fromUtf8(name);
         }
         case StatusColourRole:
             return row.m_pNode ? static_cast<qlonglong>(row.m_pNode->StatusColour()) : -1;

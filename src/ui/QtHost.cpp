@@ -12,7 +12,7 @@ namespace {
 
 // An engine text for a message box: UTF-8 with CR LF line ends.
 QString BoxText(std::string_view text) {
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown = QString::fromUtf8(text);
     shown.replace("\r\n", "\n");
     return shown;
 }
