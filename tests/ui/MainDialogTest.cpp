@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -189,6 +191,30 @@ TEST_F(MainDialogTest, ListCommandsChangeTheCatalogue) {
     EXPECT_EQ(window->Inputs().GetSize(), 0);
     EXPECT_EQ(window->Outputs().GetSize(), 0);
     EXPECT_EQ(window->Catalogue().GetSize(), 0);
+}
+
+TEST_F(MainDialogTest, PropertiesPopupTellsAboutTheRowAndCopiesItsSubject) {
+    window->OpenPaths({kMailbox});
+    const int row = RowNamed("epsilon.bin");
+    ASSERT_GE(row, 0);
+    window->OutputView()->setCurrentIndex(window->OutputView()->model()->index(row, 0));
+    QStringList items;
+    AnswerNextPopup([&items](QWidget* popup) {
+        auto menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) items << action->text();
+        QAction* subject = menu->findChild<QAction*>("property40021");
+        ASSERT_NE(subject, nullptr);
+        menu->hide();
+        subject->trigger();
+    });
+    window->Command(ID_PROPERTIES)->trigger();
+    EXPECT_TRUE(items.contains("Filename: epsilon.bin")) << items.join("|").toStdString();
+    EXPECT_TRUE(items.contains("Encoding: UUencoded data"));
+    EXPECT_TRUE(items.contains("R&emove"));
+    const QString subject = QApplication::clipboard()->text();
+    EXPECT_TRUE(subject.contains("epsilon.bin")) << subject.toStdString();
+    EXPECT_TRUE(items.contains("Subject: " + subject));
 }
 
 TEST_F(MainDialogTest, EscAbortsALongScan) {

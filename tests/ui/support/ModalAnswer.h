@@ -68,6 +68,27 @@ inline void AnswerNextModal(std::function<void(QWidget*)> action, QString object
     timer->start(10);
 }
 
+// The same for the next popup menu: the action runs on it once it is open.
+inline void AnswerNextPopup(std::function<void(QWidget*)> action, int timeoutMs = 10000) {
+    auto timer = new QTimer(PendingAnswers());
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [=]() {
+        *waited += 10;
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(popup);
+            return;
+        }
+        if (*waited > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no popup menu came";
+        }
+    });
+    timer->start(10);
+}
+
 // Presses the button of a message box (the "prompt" of the window).
 inline void PressPromptButton(QMessageBox::StandardButton button) {
     AnswerNextModal(
