@@ -750,8 +750,8 @@ void CMainDialog::ExtractCommand(bool raw, bool shift) {
     m_extractOptions.bAppendAll = false;
 }
 
-int CMainDialog::ExtractRows(const std::vector<int>& rows, const std::string& destination, bool raw,
-                             bool skipIncomplete, bool overwrite) {
+void CMainDialog::ExtractRows(const std::vector<int>& rows, const std::string& destination,
+                              bool raw, bool skipIncomplete, bool overwrite) {
     // The rows may be listed anew while outputs are written (a decoded file
     // that holds encoded files adds outputs): hold on to node and name.
     std::vector<std::pair<CSortInfo*, std::string>> targets;
@@ -763,23 +763,25 @@ int CMainDialog::ExtractRows(const std::vector<int>& rows, const std::string& de
     m_host.SetAbort(false);
     int decision = overwrite ? OVERWRITE_ALL : OVERWRITE_ASK;
     bool merge = false;
-    int written = 0;
     for (const auto& [node, name] : targets) {
         if (m_host.IsAborted()) break;
         if (!m_catalogue.ContainsNode(node)) continue;
         const auto& names = node->Names();
         const auto found = std::find(names.begin(), names.end(), name);
         ExtractRequest request;
-        request.nRow = found == names.end() ? 0 : static_cast<int>(found - names.begin());
+        if (found != names.end())
+            request.nRow = static_cast<int>(found - names.begin());
+        else if (names.empty())
+            request.strRowName = name;  // a node without its start, listed by its subject
+        else
+            continue;
         request.strDestination = destination;
         request.pOverwriteDecision = &decision;
         request.pMerge = &merge;
         request.bSkipIncomplete = skipIncomplete;
         request.pNode = node;
         request.bRaw = raw;
-        if (found == names.end() && node->NameCount() > 0) continue;
         const int result = m_extractor.ExtractOutputFile(request);
-        if (result == EXTRACT_WRITTEN) ++written;
         if (result == EXTRACT_FAILED && !m_host.IsAborted())
             TellUser(this, QString::fromUtf8(LoadString(123)));
     }
@@ -789,7 +791,6 @@ int CMainDialog::ExtractRows(const std::vector<int>& rows, const std::string& de
         SetStatusTextId(139);
     else
         SetStatusTextId(57345);
-    return written;
 }
 
 // ------------------------------------------------------------------ layout and the divider

@@ -112,8 +112,8 @@ class CMainDialog : public CToolDialog {
     void ApplySelectionFromRows();
     std::vector<int> SelectedOutputRows() const;
     CRowNodeState NodeStateOfRow(int row) const;
-    int ExtractRows(const std::vector<int>& rows, const std::string& destination, bool raw,
-                    bool skipIncomplete, bool overwrite);
+    void ExtractRows(const std::vector<int>& rows, const std::string& destination, bool raw,
+                     bool skipIncomplete, bool overwrite);
 
     CSettings& m_settings;
     CSettingsFile m_settingsFile;

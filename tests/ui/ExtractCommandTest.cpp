@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -152,6 +153,29 @@ TEST_F(ExtractCommandTest, TheDuplicateChosenInTheChooserIsDecoded) {
     EXPECT_TRUE((decoded[0] == dup && decoded[1] == other) ||
                 (decoded[0] == other && decoded[1] == dup))
         << "each choice decodes its own copy";
+}
+
+TEST_F(ExtractCommandTest, OutputWithoutItsStartIsWrittenWhereTheSaveDialogSays) {
+    // eta.bin: part 2 of 3 alone, listed by its subject.
+    MakeWindow();
+    window->OpenPaths({QDX_FIXTURES_DIR "/purge/outputs-in-every-state.mbox"});
+    const std::string saved = (dir.Path() / "middle-of-eta.bin").string();
+    AnswerExtractDialog(Out());
+    AnswerNextModal(
+        [saved](QWidget* modal) {
+            auto name = modal->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(saved));
+            QMetaObject::invokeMethod(modal, "accept");
+        },
+        "saveDialog");
+    window->ExtractCommand(false, false);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    // One part of a 6,000-byte file: some bytes, not all of them.
+    const auto size = std::filesystem::file_size(saved);
+    EXPECT_GT(size, 0u);
+    EXPECT_LT(size, 6000u);
+    EXPECT_TRUE(std::filesystem::exists(Out() + "/delta.bin"));
 }
 
 TEST_F(ExtractCommandTest, SaveRawWritesEncodedLinesThatDecodeAgain) {

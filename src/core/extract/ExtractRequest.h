@@ -37,6 +37,9 @@ struct ExtractRequest {
     bool bStream = false;
     bool bRaw = false;
     CFInfo* pStartPart = nullptr;
+    // The text of an output row whose node has no output name (a node
+    // without its start, listed by its subject): the name it is written as.
+    std::string strRowName;
 };
 
 // The settings and switches the driver reads.

@@ -171,8 +171,13 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
 
 bool CExtractor::ResolveOutput(const ExtractRequest& request) {
     m_pNode = request.pNode;
-    if (!m_pNode || request.nRow < 0 || request.nRow >= m_pNode->NameCount() || m_pNode->IsEmpty())
-        return false;
+    if (!m_pNode || m_pNode->IsEmpty()) return false;
+    if (m_pNode->NameCount() == 0 && !request.strRowName.empty()) {
+        m_strOutputName = request.strRowName;
+        m_pNamedPart = nullptr;
+        return true;
+    }
+    if (request.nRow < 0 || request.nRow >= m_pNode->NameCount()) return false;
     m_strOutputName = m_pNode->NameAt(request.nRow);
     m_pNamedPart = m_pNode->NamedPartAt(request.nRow);
     return true;
