@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -215,6 +216,43 @@ TEST_F(MainDialogTest, PropertiesPopupTellsAboutTheRowAndCopiesItsSubject) {
     const QString subject = QApplication::clipboard()->text();
     EXPECT_TRUE(subject.contains("epsilon.bin")) << subject.toStdString();
     EXPECT_TRUE(items.contains("Subject: " + subject));
+}
+
+TEST_F(MainDialogTest, SortFilesAndReevaluateListTheSameOutputs) {
+    window->OpenPaths({kMailbox, kThreeParts});
+    auto names = [this] {
+        QStringList list;
+        for (const COutputRow& row : window->Outputs().Rows())
+            list << QString::fromUtf8(row.Name());
+        return list;
+    };
+    const QStringList listed = names();
+    ASSERT_EQ(listed.indexOf("beta.bin"), listed.size() - 1) << "appended in the order found";
+
+    window->Command(ID_SORT_FILES)->trigger();
+    EXPECT_TRUE(settings.m_bSortFiles);
+    QStringList sorted = listed;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(names(), sorted);
+
+    // F5 evaluates every output again and lists the same rows.
+    window->Command(ID_RESCAN)->trigger();
+    EXPECT_EQ(names(), sorted);
+    for (int n = 0; n < window->Catalogue().GetSize(); ++n)
+        EXPECT_NE(window->Catalogue().GetAt(n)->m_nStatus, STATUS_CHANGED);
+}
+
+TEST_F(MainDialogTest, AlwaysOnTopTwiceLeavesTheNormalBand) {
+    const QRect before = window->geometry();
+    window->Command(ID_ALWAYS_ON_TOP)->trigger();
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->IsAlwaysOnTop());
+    window->Command(ID_ALWAYS_ON_TOP)->trigger();
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window->Command(ID_ALWAYS_ON_TOP)->isChecked());
+    EXPECT_EQ(window->geometry(), before);
 }
 
 TEST_F(MainDialogTest, EscAbortsALongScan) {
