@@ -56,6 +56,8 @@ int RunGui(int argc, char** argv, const CCommandLine& commandLine, CSettings& se
         QTimer::singleShot(0, &window,
                            [&window, &commandLine] { OpenCommandLine(window, commandLine); });
         status = QApplication::exec();
+        // Also when the program ended without a close of the window.
+        window.StoreSettings();
     }
     // Settings are written once, when the window has closed.
     if (!location.strPath.empty()) settings.Save(location.strPath);
