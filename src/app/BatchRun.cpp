@@ -21,6 +21,7 @@
 #include "app/CommandLine.h"
 #include "app/EngineOptions.h"
 #include "app/FileSpec.h"
+#include "app/OutputListing.h"
 #include "app/Settings.h"
 #include "core/HeadlessHost.h"
 #include "core/Log.h"
@@ -114,21 +115,6 @@ class CTestPauseAtTempFile {
     CTestPauseAtTempFile(const CTestPauseAtTempFile&) = delete;
     CTestPauseAtTempFile& operator=(const CTestPauseAtTempFile&) = delete;
 };
-
-const char* StatusText(int status) {
-    switch (status) {
-        case 1:
-            return "incomplete";
-        case 2:
-            return "complete";
-        case 3:
-            return "extra parts";
-        case 4:
-            return "start missing";
-        default:
-            return "not evaluated";
-    }
-}
 
 std::string SystemText(int error) {
     return std::strerror(error);
@@ -433,12 +419,11 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
             errors << "qdx32win: interrupted\n";
             return InterruptedStatus();
         }
-        for (int n = 0; n < catalogue.GetSize(); ++n) {
-            const CSortInfo* node = catalogue.GetAt(n);
-            for (int k = 0; k < node->NameCount(); ++k)
-                log << node->NameAt(k) << "\t" << StatusText(node->m_nStatus) << "\t"
-                    << node->m_nFound << "/" << node->m_nExpected << "\n";
-        }
+        if (commandLine.m_eList == EListFormat::Json)
+            log << OutputListingJson(
+                catalogue, [&host](const std::string& path) { return host.ShownPath(path); });
+        else
+            log << OutputListingText(catalogue);
         return reader.AllRead() ? 0 : 1;
     }
     const bool overwrite = commandLine.m_oOverwrite.value_or(settings.m_bOverwrite);

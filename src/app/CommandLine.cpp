@@ -48,6 +48,8 @@ enum class ESwitch {
     Recursive,
     Quiet,
     Verbose,
+    List,        // "--list": the text listing
+    ListFormat,  // "--list=FORMAT": text or json
     None
 };
 
@@ -72,7 +74,8 @@ constexpr CSwitchName kDashSwitches[] = {
     {"--version", ESwitch::Version},     {"--outdir", ESwitch::OutDirNext},
     {"--overwrite", ESwitch::Overwrite}, {"--no-overwrite", ESwitch::NoOverwrite},
     {"--recursive", ESwitch::Recursive}, {"--quiet", ESwitch::Quiet},
-    {"--verbose", ESwitch::Verbose},
+    {"--verbose", ESwitch::Verbose},     {"--list", ESwitch::List},
+    {"--list=", ESwitch::ListFormat},
 };
 
 // The short forms of the Unix spelling.
@@ -163,6 +166,17 @@ void ApplySwitch(CCommandLine& result, ESwitch which, const std::string& value) 
         case ESwitch::Verbose:
             result.m_bVerbose = true;
             result.m_bQuiet = false;
+            break;
+        case ESwitch::List:
+            result.m_eList = EListFormat::Text;
+            break;
+        case ESwitch::ListFormat:
+            if (value == "text")
+                result.m_eList = EListFormat::Text;
+            else if (value == "json")
+                result.m_eList = EListFormat::Json;
+            else if (result.m_strUsageError.empty())
+                result.m_strUsageError = "option '--list' takes text or json, not '" + value + "'";
             break;
         case ESwitch::OutDirNext:
         case ESwitch::None:
@@ -289,9 +303,15 @@ CCommandLine ParseCommandArguments(std::span<const std::string> arguments) {
     }
     CCommandLine result = InterpretCommandTokens(tokens, std::move(text));
     const bool help = result.m_bHelp || result.m_bVersion;
+    if (!result.HasUsageError() && !help && result.m_bExtract &&
+        result.m_eList != EListFormat::None)
+        result.m_strUsageError = "--list and --extract do not go together";
     if (!result.HasUsageError() && !help && result.m_bExtract && result.m_fileSpecs.empty() &&
         !result.m_bReadClipboard)
         result.m_strUsageError = "--extract needs an input file (\"-\" for standard input)";
+    if (!result.HasUsageError() && !help && result.m_eList != EListFormat::None &&
+        result.m_fileSpecs.empty())
+        result.m_strUsageError = "--list needs an input file (\"-\" for standard input)";
     return result;
 }
 
@@ -306,8 +326,9 @@ std::string_view CommandLineUsage() {
            "Finds UUencode, XXencode, Base64, quoted-printable, yEnc, BinHex and other\n"
            "encoded files in mail, news and text files and decodes them.\n"
            "\n"
-           "Without --extract (and without a display) it lists the output files it\n"
-           "found, one a line: name, status, parts found/expected; nothing is written.\n"
+           "Without --extract it lists the output files it found, one a line: name,\n"
+           "status, parts found of expected, approximate size; nothing is written.\n"
+           "On a display it opens the window instead, unless --list is given.\n"
            "With --extract it writes every output file, by default into the current\n"
            "folder, and ends with a summary line.\n"
            "\n"
@@ -318,6 +339,9 @@ std::string_view CommandLineUsage() {
            "  --overwrite       replace existing output files\n"
            "  --no-overwrite    leave existing output files alone (reported, exit 1)\n"
            "                    (default: the Overwrite setting, normally off)\n"
+           "  --list[=FORMAT]   list the output files without a window; FORMAT text\n"
+           "                    (the default) or json, with every part's input and\n"
+           "                    byte range\n"
            "  --recursive       search folders given as FILE with their subfolders\n"
            "  -q, --quiet       print only errors and the summary\n"
            "      --verbose     print the scan lines too (files read, parts found)\n"

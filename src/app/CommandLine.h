@@ -53,6 +53,9 @@ struct CCommandStepItem {
     std::string m_strValue;
 };
 
+// The listing of a run without extraction.
+enum class EListFormat { None, Text, Json };
+
 struct CCommandLine {
     // The command line as one text: the text given, or the arguments joined
     // by single spaces. A file that arrives later by the single-instance
@@ -79,6 +82,8 @@ struct CCommandLine {
     bool m_bRecursive = false;  // folders are searched with their subfolders
     bool m_bQuiet = false;      // only errors and the summary
     bool m_bVerbose = false;    // the scan lines as well
+    // "--list": list without a window even on a display, as text or JSON.
+    EListFormat m_eList = EListFormat::None;
 
     // Set when the arguments are bad; the program prints it with the usage
     // text and exits with kUsageExitStatus. Parsing stops at the first fault.
@@ -86,7 +91,7 @@ struct CCommandLine {
 
     bool HasUsageError() const { return !m_strUsageError.empty(); }
     // A batch run: the window never needs to be shown or activated.
-    bool IsBatchRun() const { return m_bExtract || m_bUninstall; }
+    bool IsBatchRun() const { return m_bExtract || m_bUninstall || m_eList != EListFormat::None; }
 };
 
 // Cuts one command-line text into tokens:

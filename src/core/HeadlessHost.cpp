@@ -126,6 +126,12 @@ void CHeadlessHost::AddPathAlias(std::string path, std::string shown) {
     if (!path.empty()) m_aPathAliases.emplace_back(std::move(path), std::move(shown));
 }
 
+std::string CHeadlessHost::ShownPath(const std::string& path) const {
+    for (const auto& [alias, shown] : m_aPathAliases)
+        if (alias == path) return shown;
+    return path;
+}
+
 void CHeadlessHost::FlushLog() {
     if (!m_strPending.empty()) WriteLine(m_strPending, false);
     m_strPending.clear();

@@ -53,6 +53,8 @@ class CHeadlessHost : public IHost {
     void SetShowScanLines(bool show) { m_bShowScan = show; }
     // A path that the streams show as shown wherever a line names it.
     void AddPathAlias(std::string path, std::string shown);
+    // How a path is shown: its alias, else the path itself.
+    std::string ShownPath(const std::string& path) const;
     // Writes the text of a line not ended yet.
     void FlushLog();
     CHeadlessHost(const CHeadlessHost&) = delete;

@@ -40,6 +40,8 @@ std::string Render(const CCommandLine& line) {
     if (line.m_bRecursive) add("recursive");
     if (line.m_bQuiet) add("quiet");
     if (line.m_bVerbose) add("verbose");
+    if (line.m_eList == EListFormat::Text) add("list");
+    if (line.m_eList == EListFormat::Json) add("list=json");
     if (line.m_strOutDir) add("outdir=" + *line.m_strOutDir);
     for (const CCommandStepItem& step : line.m_steps) {
         switch (step.m_eStep) {
@@ -157,6 +159,10 @@ TEST(CommandLineTest, SwitchesInBothSpellings) {
         {"--quiet", "quiet"},
         {"-q", "quiet"},
         {"--quiet --verbose", "verbose"},
+        {"--list a", "list F{a}"},
+        {"--list=text a", "list F{a}"},
+        {"--list=json a", "list=json F{a}"},
+        {"--list=json --list a", "list F{a}"},
         // "-" is standard input; after "--" everything is a file.
         {"-", "F{-}"},
         {"--", ""},
@@ -207,6 +213,7 @@ TEST(CommandLineTest, BadUnixOptionsAreUsageErrors) {
         {"--outdir", "error: option '--outdir' needs a folder"},
         {"a --outdir", "error: option '--outdir' needs a folder"},
         {"--overwrite=1", "error: option '--overwrite' takes no value"},
+        {"--list=xml a", "error: option '--list' takes text or json, not 'xml'"},
         // The first fault is the one reported.
         {"a --extract --x --y", "error: unknown option '--x'"},
     };
@@ -242,6 +249,10 @@ TEST(CommandLineTest, ArgumentVector) {
                   "error: --extract needs an input file (\"-\" for standard input)");
     EXPECT_EQ(Render(ParseCommandArguments(std::vector<std::string>{"--extract", "-"})),
               "extract F{-}");
+    EXPECT_EQ(Render(ParseCommandArguments(std::vector<std::string>{"--list=json"})),
+              "error: --list needs an input file (\"-\" for standard input)");
+    EXPECT_EQ(Render(ParseCommandArguments(std::vector<std::string>{"--list", "--extract", "a"})),
+              "error: --list and --extract do not go together");
     EXPECT_EQ(Render(ParseCommandArguments(std::vector<std::string>{"--extract", "--help"})),
               "extract help");
 }
@@ -254,15 +265,17 @@ TEST(CommandLineTest, TextAndBatchState) {
     EXPECT_FALSE(line.IsBatchRun());
     EXPECT_TRUE(ParseCommandLine("x /extract").IsBatchRun());
     EXPECT_TRUE(ParseCommandLine("/uninstall").IsBatchRun());
+    EXPECT_TRUE(ParseCommandLine("--list=json a").IsBatchRun());
     EXPECT_FALSE(ParseCommandLine("/readclipboard /extract.eml").IsBatchRun());
 }
 
 TEST(CommandLineTest, UsageNamesEveryUnixOption) {
     const std::string_view usage = CommandLineUsage();
     for (const char* option :
-         {"--outdir=DIR", "--outdir DIR", "--extract", "--uninstall", "--readclipboard", "--silent",
-          "--help", "--version", "-h,", "-V,", "--overwrite", "--no-overwrite", "--recursive",
-          "--quiet", "-q,", "--verbose", "--recursive", "\"-\""})
+         {"--outdir=DIR", "--outdir DIR",   "--extract",       "--uninstall", "--readclipboard",
+          "--silent",     "--help",         "--version",       "-h,",         "-V,",
+          "--overwrite",  "--no-overwrite", "--recursive",     "--quiet",     "-q,",
+          "--verbose",    "--recursive",    "--list[=FORMAT]", "json",        "\"-\""})
         EXPECT_NE(usage.find(option), std::string_view::npos) << option;
 }
 

@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
             "ListingWritesNothing",
             {"uu.txt", "missing.txt"},
             0,
-            "alpha.bin\tcomplete\t1/-1\nalpha01.bin\tcomplete\t1/-1\nbeta.bin\tincomplete\t2/3\n",
+            "alpha.bin\tcomplete\t1 part\t~ 2K\nalpha01.bin\tcomplete\t1 part\t~ 2K\n"
+            "beta.bin\tincomplete\t2 of 3 parts\t~ 2K\n",
             ""},
         // ---- existing files
         CContractCase{"ExistingFileIsNotOverwritten",

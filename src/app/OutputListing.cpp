@@ -1,0 +1,176 @@
+#include "app/OutputListing.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/Encoding.h"
+#include "core/catalogue/FInfo.h"
+#include "core/catalogue/SortInfo.h"
+
+namespace {
+
+// One output of a node: its name and the range of the node's parts it
+// takes (an output runs from its named part up to the next output's).
+struct COutputSpan {
+    std::string strName;
+    int nFirst = 0;
+    int nEnd = 0;
+    uint32_t nKB = 0;
+};
+
+template <typename Visit>
+void ForEachOutput(const MyCObArray& catalogue, Visit visit) {
+    for (int n = 0; n < catalogue.GetSize(); ++n) {
+        const CSortInfo& node = *catalogue.GetAt(n);
+        if (node.NameCount() == 0) {
+            if (!node.Subject().empty())
+                visit(node, COutputSpan{node.Subject(), 0, node.GetSize(), 0});
+            continue;
+        }
+        for (int k = 0; k < node.NameCount(); ++k) {
+            COutputSpan span;
+            span.strName = node.NameAt(k);
+            span.nFirst = std::max(node.IndexOfPart(node.NamedPartAt(k)), 0);
+            span.nEnd = node.GetSize();
+            for (int j = 0; j < node.NameCount(); ++j) {
+                const int other = node.IndexOfPart(node.NamedPartAt(j));
+                if (other > span.nFirst && other < span.nEnd) span.nEnd = other;
+            }
+            span.nKB = node.EstimateKB(k, span.strName);
+            visit(node, span);
+        }
+    }
+}
+
+std::string SizeText(uint32_t kb) {
+    return kb == 0 ? "< 1K" : "~ " + std::to_string(kb) + "K";
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else {
+            const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+            bool valid = length > 0 && c < 0xF5 && i + length <= text.size();
+            for (size_t k = 1; valid && k < length; ++k)
+                valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+            if (valid) {
+                out.append(text.substr(i, length));
+                i += length;
+            } else {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            }
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
+}
+
+namespace {
+
+// A node without output names has lost its start, whatever its counts say,
+// as the window lists it.
+const char* NodeStatusWord(const CSortInfo& node) {
+    return StatusWord(node.NameCount() == 0 ? STATUS_NO_START : node.m_nStatus);
+}
+
+}  // namespace
+
+const char* StatusWord(int status) {
+    switch (status) {
+        case STATUS_INCOMPLETE:
+            return "incomplete";
+        case STATUS_COMPLETE:
+            return "complete";
+        case STATUS_TOO_MANY:
+            return "extra parts";
+        case STATUS_NO_START:
+            return "no start";
+        default:
+            return "not evaluated";
+    }
+}
+
+std::string OutputListingText(const MyCObArray& catalogue) {
+    std::string text;
+    ForEachOutput(catalogue, [&text](const CSortInfo& node, const COutputSpan& span) {
+        text += span.strName;
+        text += '\t';
+        text += NodeStatusWord(node);
+        text += '\t';
+        text += std::to_string(node.m_nFound);
+        if (node.m_nExpected > 0) text += " of " + std::to_string(node.m_nExpected);
+        text += node.m_nExpected == 1 || (node.m_nExpected <= 0 && node.m_nFound == 1) ? " part"
+                                                                                       : " parts";
+        if (node.NameCount() > 0) text += "\t" + SizeText(span.nKB);
+        text += '\n';
+    });
+    return text;
+}
+
+std::string OutputListingJson(const MyCObArray& catalogue, const ShownPathFunction& shownPath) {
+    std::string json = "{\n  \"inputs\": [";
+    bool first = true;
+    for (const std::string& input : catalogue.InputFiles()) {
+        json += first ? "\n    " : ",\n    ";
+        AppendJsonString(json, shownPath(input));
+        first = false;
+    }
+    json += first ? "],\n  \"outputs\": [" : "\n  ],\n  \"outputs\": [";
+    first = true;
+    ForEachOutput(catalogue, [&](const CSortInfo& node, const COutputSpan& span) {
+        json += first ? "\n    {\"name\": " : ",\n    {\"name\": ";
+        first = false;
+        AppendJsonString(json, span.strName);
+        json += ", \"status\": ";
+        AppendJsonString(json, NodeStatusWord(node));
+        json += ", \"found\": " + std::to_string(node.m_nFound);
+        json += ", \"expected\": " +
+                (node.m_nExpected > 0 ? std::to_string(node.m_nExpected) : std::string("null"));
+        json += ", \"size_kb\": " + std::to_string(span.nKB);
+        json += ",\n     \"parts\": [";
+        for (int i = span.nFirst; i < span.nEnd; ++i) {
+            const CFInfo& part = *node.GetAt(i);
+            json += i == span.nFirst ? "\n      {\"input\": " : ",\n      {\"input\": ";
+            AppendJsonString(json, shownPath(part.m_strInputFile));
+            json += ", \"start\": " + std::to_string(part.m_llStartPos);
+            json += ", \"end\": " + std::to_string(part.m_llEndPos);
+            json += ", \"first_line\": " + std::to_string(part.m_nStartLine);
+            json += ", \"last_line\": " + std::to_string(part.m_nEndLine);
+            json += ", \"number\": " +
+                    (part.m_nPart >= 0 ? std::to_string(part.m_nPart) : std::string("null"));
+            json += ", \"total\": " +
+                    (part.m_nTotal > 0 ? std::to_string(part.m_nTotal) : std::string("null"));
+            json += ", \"encoding\": ";
+            AppendJsonString(json, EncodingShortName(part.m_nEncoding));
+            json += "}";
+        }
+        json += span.nEnd > span.nFirst ? "\n     ]}" : "]}";
+    });
+    json += first ? "]\n}\n" : "\n  ]\n}\n";
+    return json;
+}
