@@ -189,13 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "\tfound alpha.bin\t[ alpha.bin ] (-1/-1)\n" +
                           kAlphaWritten,
                       ""},
-        CContractCase{
-            "ListingWritesNothing",
-            {"uu.txt", "missing.txt"},
-            0,
-            "alpha.bin\tcomplete\t1 part\t~ 2K\nalpha01.bin\tcomplete\t1 part\t~ 2K\n"
-            "beta.bin\tincomplete\t2 of 3 parts\t~ 2K\n",
-            ""},
+        CContractCase{"ListingWritesNothing",
+                      {"uu.txt", "missing.txt"},
+                      0,
+                      "alpha.bin\tcomplete\t1 part\t~ 2K\nalpha01.bin\tcomplete\t1 part\t~ 2K\n"
+                      "beta.bin\tincomplete\t2 of 3 parts\t~ 2K\n",
+                      ""},
         // ---- existing files
         CContractCase{"ExistingFileIsNotOverwritten",
                       {"--outdir=out", "--extract", "uu.txt"},
