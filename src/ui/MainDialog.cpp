@@ -155,6 +155,8 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
                 &CMainDialog::UpdateCommandStates);
         connect(view->model(), &QAbstractItemModel::modelReset, this,
                 &CMainDialog::UpdateCommandStates);
+        connect(view->model(), &QAbstractItemModel::rowsInserted, this,
+                &CMainDialog::UpdateCommandStates);
     }
 
     m_pPanel->installEventFilter(this);
@@ -292,8 +294,6 @@ CCommandState CMainDialog::CommandState() const {
     state.bHasCurrentOutput = current.isValid();
     state.current = NodeStateOfRow(current.isValid() ? current.row() : 0);
     if (!selected.empty()) state.firstSelected = NodeStateOfRow(selected.front());
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
-    state.bClipboardUsable = clip && (clip->hasText() || clip->hasUrls());
     return state;
 }
 
@@ -456,14 +456,10 @@ void CMainDialog::OnOpen() {
     if (files.isEmpty()) return;
     // The folder of the files opened is where the next Open starts.
     m_settings.m_strOpenDir = QFileInfo(files.front()).path().toStdString();
-    ProcessPaths(files);
+    OpenPaths(files);
 }
 
 void CMainDialog::OpenPaths(const QStringList& paths) {
-    ProcessPaths(paths);
-}
-
-void CMainDialog::ProcessPaths(const QStringList& paths) {
     if (IsBusy()) return;
     SetBusy(true);
     m_host.SetAbort(false);
@@ -490,7 +486,7 @@ void CMainDialog::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths << url.toLocalFile();
     event->acceptProposedAction();
-    ProcessPaths(paths);
+    OpenPaths(paths);
 }
 
 void CMainDialog::AddRecentFile(const std::string& path) {
@@ -521,7 +517,7 @@ void CMainDialog::UpdateRecentMenu() {
         action->setObjectName(QString("recentFile%1").arg(number));
         action->setProperty("commandId", ID_FILE_MRU);
         connect(action, &QAction::triggered, this,
-                [this, path] { ProcessPaths({QString::fromUtf8(path)}); });
+                [this, path] { OpenPaths({QString::fromUtf8(path)}); });
     }
     m_pRecentMenu->setEnabled(number > 0);
 }

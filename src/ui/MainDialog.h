@@ -104,7 +104,6 @@ class CMainDialog : public CToolDialog {
     void OnHelp();
     void OnInputDoubleClicked(const QModelIndex& index);
 
-    void ProcessPaths(const QStringList& paths);
     void AddRecentFile(const std::string& path);
     void UpdateRecentMenu();
     void ResetInputs();

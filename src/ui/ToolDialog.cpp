@@ -9,13 +9,6 @@
 #include "core/StringTable.h"
 #include "ui/ProgressStatusBar.h"
 
-namespace {
-
-// How often the enabling rules are asked while the window is idle.
-constexpr int kIdleUpdateMs = 200;
-
-}  // namespace
-
 CToolDialog::CToolDialog(QWidget* parent)
     : QMainWindow(parent),
       m_pStatusBar(new CProgressStatusBar(this)),
@@ -41,9 +34,6 @@ CToolDialog::CToolDialog(QWidget* parent)
                               "Keep the window in front of other windows");
     top->setCheckable(true);
     connect(top, &QAction::triggered, this, [this](bool on) { SetAlwaysOnTop(on); });
-
-    connect(&m_idle, &QTimer::timeout, this, &CToolDialog::UpdateCommandStates);
-    m_idle.start(kIdleUpdateMs);
 }
 
 void CToolDialog::SetStatusText(const QString& text) {

@@ -7,7 +7,6 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
-#include <QTimer>
 #include <map>
 
 #include "app/CommandTable.h"
@@ -40,7 +39,9 @@ class CToolDialog : public QMainWindow {
     QAction* Command(int id) const;
     CProgressStatusBar* ProgressBar() const { return m_pStatusBar; }
     QToolBar* ToolBar() const { return m_pToolBar; }
-    // Asks every command's rule and enables or disables its actions.
+    // Asks every command's rule and enables or disables its actions. The
+    // derived window calls it whenever what the rules read changes; menus
+    // call it when they open.
     void UpdateCommandStates();
 
   protected:
@@ -65,6 +66,5 @@ class CToolDialog : public QMainWindow {
     CProgressStatusBar* m_pStatusBar;
     QToolBar* m_pToolBar;
     std::map<int, QAction*> m_commands;
-    QTimer m_idle;
     bool m_bTopmost = false;
 };
