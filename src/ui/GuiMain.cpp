@@ -21,6 +21,7 @@ void OpenCommandLine(CMainDialog& window, const CCommandLine& commandLine) {
         switch (step.m_eStep) {
             case ECommandStep::OutDir:
                 window.SetDestination(step.m_strValue);
+                window.SetStreamFolder(step.m_strValue);
                 break;
             case ECommandStep::FileSpec:
                 if (HasWildcard(step.m_strValue)) {
@@ -35,6 +36,8 @@ void OpenCommandLine(CMainDialog& window, const CCommandLine& commandLine) {
         }
     }
     if (!paths.isEmpty()) window.OpenPaths(paths);
+    // The monitor watches from now on.
+    window.StartMonitor();
 }
 
 }  // namespace

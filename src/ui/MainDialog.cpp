@@ -87,7 +87,9 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
       m_catalogue(&m_host, CatalogueSettingsFrom(settings)),
       m_input(m_catalogue, m_host, m_inputs),
       m_extractOptions(ExtractOptionsFrom(settings)),
-      m_extractor(m_catalogue, m_host, m_extractOptions) {
+      m_extractor(m_catalogue, m_host, m_extractOptions),
+      m_monitor(m_input),
+      m_bStreamOn(settings.m_bStreamStart) {
     setObjectName("mainWindow");
     setWindowTitle("QDX32 Windows");
     setAcceptDrops(true);
@@ -95,6 +97,8 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
     m_input.m_bSortFiles = settings.m_bSortFiles;
     m_input.m_bAutoMonitor = settings.m_bAutoMonitor;
     m_input.m_onRefreshOutputList = [this] { RefreshOutputList(false); };
+    m_input.m_onStreamExtractPass = [this] { StreamExtractPass(); };
+    m_monitor.m_onBusy = [this](bool busy) { SetBusy(busy); };
     m_extractor.SetScanOptions(&m_input.m_scanOptions);
     m_strDestination = settings.m_strDir[0];
 
@@ -243,6 +247,12 @@ void CMainDialog::CreateCommands() {
     help->setIcon(style->standardIcon(QStyle::SP_DialogHelpButton));
     connect(help, &QAction::triggered, this, &CMainDialog::OnHelp);
 
+    QAction* stream = AddCommand(ID_EXTRACT_STREAM, "Extract &Stream...", {},
+                                 "Write output files into a folder as soon as they are listed");
+    stream->setCheckable(true);
+    stream->setChecked(m_bStreamOn);
+    connect(stream, &QAction::triggered, this, &CMainDialog::OnExtractStream);
+
     AddToolButton(ID_FILE_OPEN);
     AddToolButton(ID_EXTRACT);
     AddToolButton(ID_LOG_WINDOW);
@@ -269,6 +279,7 @@ void CMainDialog::CreateMenus() {
     QMenu* extract = AddMenu("E&xtract", "extractMenu");
     extract->addAction(Command(ID_EXTRACT));
     extract->addAction(Command(ID_SAVE_RAW));
+    extract->addAction(Command(ID_EXTRACT_STREAM));
 
     QMenu* view = AddMenu("&View", "viewMenu");
     view->addAction(Command(ID_VIEW_TOOLBAR));
@@ -403,7 +414,7 @@ void CMainDialog::RefreshOutputList(bool full) {
         current.isValid() ? std::string(m_outputs.GetAt(current.row()).Name()) : std::string();
     m_pOutputModel->BeginReset();
     const COutputRefresh done =
-        m_outputs.Refresh(m_catalogue, full, m_settings.m_bSortFiles, false);
+        m_outputs.Refresh(m_catalogue, full, m_settings.m_bSortFiles, m_bStreamOn);
     m_pOutputModel->EndReset();
     ApplySelectionFromRows();
     if (!currentName.empty())

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/InputMonitor.h"
 #include "app/OutputRows.h"
 #include "app/SettingsFile.h"
 #include "core/catalogue/Catalogue.h"
@@ -27,6 +28,7 @@ class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 class CMainDialog : public CToolDialog {
     Q_OBJECT
@@ -63,6 +65,21 @@ class CMainDialog : public CToolDialog {
     void StoreSettings();
     // Places the window from the settings ("Coordinates", "Minimized").
     void RestorePlacement();
+
+    // ---- monitor mode and stream extraction
+    // Starts the monitor's 3000 ms timer (once the command line was done).
+    void StartMonitor();
+    // One look at the monitored inputs, as the timer runs it; skipped while
+    // busy or while the stream folder is being chosen.
+    void MonitorTick();
+    // Writes the newly listed outputs into the stream folder when stream
+    // extraction is on.
+    void StreamExtractPass();
+    // "Extract Stream...": switches stream extraction on (after a folder
+    // is chosen) or off.
+    void OnExtractStream();
+    bool IsStreamOn() const { return m_bStreamOn; }
+    void SetStreamFolder(std::string folder);
 
     CQtHost& Host() { return m_host; }
     MyCObArray& Catalogue() { return m_catalogue; }
@@ -138,6 +155,11 @@ class CMainDialog : public CToolDialog {
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     CLogDialog* m_pLog = nullptr;
+
+    CInputMonitor m_monitor;
+    QTimer* m_pMonitorTimer = nullptr;
+    bool m_bStreamOn = false;
+    bool m_bChoosingStreamFolder = false;
 
     int m_nBusy = 0;
     int m_nDividerX = 0;

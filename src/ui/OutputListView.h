@@ -24,6 +24,11 @@ class COutputListModel : public QAbstractListModel {
     // Around every change of the rows that the model did not make.
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
+    // Redraws one row after its node changed (a stream write, a status).
+    void RowChanged(int row) {
+        const QModelIndex at = index(row);
+        emit dataChanged(at, at);
+    }
     // Adds a row without node for a name the scan has just found.
     void AddLiveRow(const std::string& name);
 

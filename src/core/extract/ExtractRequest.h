@@ -34,6 +34,9 @@ struct ExtractRequest {
     bool bSkipIncomplete = false;
     CSortInfo* pNode = nullptr;
     int nDepth = 0;  // nesting of recursive decoding
+    // Stream extraction: nobody is asked about a missing start, the file
+    // written by an earlier stream call is replaced without a question, and
+    // an output still waiting for parts is written up to its first gap.
     bool bStream = false;
     bool bRaw = false;
     CFInfo* pStartPart = nullptr;

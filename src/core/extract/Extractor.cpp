@@ -48,6 +48,13 @@ bool OffersDuplicateChoice(const CFInfo& part, const CExtractOptions& options) {
     return options.bYouChooseDuplicate && part.m_nTotal > 1 && part.m_pNextDup;
 }
 
+// Whether an earlier stream call wrote this output's file and keeps it.
+bool HoldsStreamFile(const CSortInfo& node) {
+    for (int i = 0; i < node.GetSize(); ++i)
+        if (node.GetAt(i)->TestFlag(FLAG_INSTREAM)) return true;
+    return false;
+}
+
 // The host's choice when it is active or one of its chain; active else.
 CFInfo* CheckedChoice(CFInfo* active, CFInfo* chosen) {
     for (CFInfo* copy = active; copy; copy = copy->m_pNextDup)
@@ -83,6 +90,9 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
           node.m_nFound != node.m_nExpected) ||
          lacksStart))
         return EXTRACT_SKIPPED;
+    // Stream extraction asks nothing: an output without its start waits for
+    // a person to choose its name.
+    if (lacksStart && request.bStream) return EXTRACT_SKIPPED;
     if (lacksStart && !(node.m_nFound >= 1 && node.m_nExpected > 1)) {
         if (!request.bSkipIncomplete) {
             m_host.Beep();
@@ -109,6 +119,10 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     m_pMerge = request.pMerge;
     m_bMerging = false;
 
+    m_bStreamPartial =
+        request.bStream && node.m_nStatus != STATUS_COMPLETE && node.m_nStatus != STATUS_TOO_MANY;
+    m_nLastPartTaken = -1;
+
     int start = 0;
     if (request.pStartPart) start = std::max(node.IndexOfPart(request.pStartPart), 0);
     if (start >= node.GetSize()) return EXTRACT_FAILED;
@@ -128,6 +142,9 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
             return EXTRACT_SKIPPED;
         }
     }
+    // The file an earlier stream call wrote for this output is its own to
+    // replace.
+    if (request.bStream && HoldsStreamFile(node)) ::unlink(m_strOutputPath.c_str());
     const int existing = PrepareExistingFile(start);
     if (existing != 0) return existing;
     if (!OpenOutput()) return EXTRACT_SKIPPED;
@@ -157,7 +174,12 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     }
     ReleaseFiles();
     int result = m_bDataWritten ? EXTRACT_WRITTEN : EXTRACT_FAILED;
-    if (result == EXTRACT_WRITTEN && !request.bStream && !m_options.bAppendAll) {
+    if (request.bStream) {
+        // An aborted stream call is tried again by a later pass.
+        if (m_host.IsAborted()) result = EXTRACT_STREAM_LATER;
+        if (result == EXTRACT_WRITTEN) MarkStreamParts(start);
+    }
+    if (result == EXTRACT_WRITTEN && !m_bStreamPartial && !m_options.bAppendAll) {
         // Decoding the file again extracts other outputs with this driver;
         // what the caller learns is about this one.
         const std::string path = m_strOutputPath;
@@ -310,8 +332,10 @@ bool CExtractor::ExtractParts(int startIndex, bool mayChooseDuplicate) {
     }
     m_llLinesDone = 0;
     bool started = false;
+    int previousPart = 0;
     for (int i = startIndex; i < node.GetSize() && !m_bStop; ++i) {
         CFInfo* part = node.GetAt(i);
+        if (started && m_bStreamPartial && StopsAtGap(*part, previousPart)) break;
         if (!started) {
             const bool nameMatches =
                 strcasecmp(part->m_strFileName.c_str(), m_strOutputName.c_str()) == 0;
@@ -328,6 +352,8 @@ bool CExtractor::ExtractParts(int startIndex, bool mayChooseDuplicate) {
             part = CheckedChoice(part, chosen);
         }
         m_pPart = part;
+        m_nLastPartTaken = i;
+        previousPart = part->m_nPart;
         if (m_nEncoding == ENC_YENC && m_options.bStrictYenc && !m_options.bAppendAll) {
             PositionYencPart();
             if (m_bStop) break;
@@ -358,6 +384,27 @@ bool CExtractor::ExtractParts(int startIndex, bool mayChooseDuplicate) {
         }
     }
     return true;
+}
+
+// An output still waiting for parts is written up to its first missing
+// part: the parts after a gap would land where the missing one belongs.
+bool CExtractor::StopsAtGap(const CFInfo& part, int previousPart) const {
+    return part.m_nPart > 0 && previousPart > 0 && part.m_nPart != previousPart + 1;
+}
+
+// After a stream call wrote data: the parts written of an output still
+// waiting carry FLAG_INSTREAM (the list shows the output as being
+// written); an output written whole is finished for stream extraction.
+void CExtractor::MarkStreamParts(int startIndex) {
+    CSortInfo& node = *m_pNode;
+    if (m_bStreamPartial) {
+        for (int i = startIndex; i <= m_nLastPartTaken && i < node.GetSize(); ++i)
+            node.GetAt(i)->SetFlag(FLAG_INSTREAM);
+        return;
+    }
+    for (int i = 0; i < node.GetSize(); ++i) node.GetAt(i)->ClearFlag(FLAG_INSTREAM);
+    CFInfo* named = m_pNamedPart ? m_pNamedPart : node.PartForName(m_strOutputName);
+    if (named) named->SetFlag(FLAG_NOSTREAM);
 }
 
 // Reads the lines of the current part. False when the input could not be
@@ -518,6 +565,18 @@ bool CExtractor::EndedNaturally() const {
 
 void CExtractor::FinishAfterLoop() {
     DropBinHexTemp();
+    if (m_bStreamPartial) {
+        // Written so far: no complaint about its missing end, which is
+        // still to come.
+        if (m_pOutput) {
+            const bool empty = m_pOutput->GetLength64() == 0;
+            if (!empty && m_pPart) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
+            CloseOutput(empty);
+            if (empty) m_bDataWritten = false;
+        }
+        if (m_pInput) m_pInput->Close();
+        return;
+    }
     if (m_pOutput) {
         if (m_host.IsAborted())
             LogMessage(&m_host, 139);

@@ -61,6 +61,8 @@ class CExtractor {
     // cancelled the choice of a duplicate part (never asked without
     // mayChooseDuplicate).
     bool ExtractParts(int startIndex, bool mayChooseDuplicate);
+    bool StopsAtGap(const CFInfo& part, int previousPart) const;
+    void MarkStreamParts(int startIndex);
     bool ReadPart();
     bool ReadLine();
     bool SwitchToDuplicate();
@@ -139,6 +141,13 @@ class CExtractor {
     std::unique_ptr<CBufFile> m_pInput;
     bool m_bCreated = false;
     bool m_bRaw = false;
+    // A stream call for an output still waiting for parts: the parts are
+    // written up to the first missing one, the file stays without the
+    // complaints of a short file, and it is written again, whole, when its
+    // parts have come.
+    bool m_bStreamPartial = false;
+    // The parts this call wrote, for the stream marks.
+    int m_nLastPartTaken = -1;
     int* m_pDecision = nullptr;
     bool* m_pMerge = nullptr;
     // The parts go into the existing output file at their offsets; it was

@@ -114,7 +114,7 @@ void AddInputRow(const std::string& path, CInputContext& context) {
         return;
     }
     const int64_t size = GetFileSize64(path);
-    if (size >= 0) row.m_llScanned = size;
+    if (size >= 0) row.m_llScanned = row.m_llSizeSeen = size;
     if (context.m_bAutoMonitor) row.SetMonitored(true);
 }
 

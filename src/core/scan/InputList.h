@@ -25,6 +25,9 @@ struct CInputRow {
     // Bytes scanned: the file's size when processed, or where the part read
     // last ended when the scan was stopped; the monitor goes on from here.
     int64_t m_llScanned = 0;
+    // The file's size at the monitor's last look (-1 before the first): a
+    // file that grew since then is still being written.
+    int64_t m_llSizeSeen = -1;
 
     bool IsMonitored() const { return (m_nFlags & INPUT_MONITORED) != 0; }
     // Switching monitoring off also clears INPUT_MARKED.

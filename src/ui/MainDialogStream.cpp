@@ -1,0 +1,109 @@
+// The main window's monitor mode and stream extraction: the timer that
+// watches growing inputs, the pass that writes newly listed outputs into
+// the stream folder, and the command that switches streaming on and off.
+
+#include <QAction>
+#include <QFileDialog>
+#include <QTimer>
+
+#include "app/Settings.h"
+#include "app/StreamExtraction.h"
+#include "core/StringTable.h"
+#include "ui/InputListView.h"
+#include "ui/MainDialog.h"
+#include "ui/OutputListView.h"
+#include "ui/Prompt.h"
+
+namespace {
+
+constexpr int kMonitorPeriodMs = 3000;
+constexpr int kTextStreamExisting = 148;
+constexpr int kTextChooseStreamFolder = 345;
+
+}  // namespace
+
+void CMainDialog::StartMonitor() {
+    if (m_pMonitorTimer) return;
+    m_pMonitorTimer = new QTimer(this);
+    m_pMonitorTimer->setObjectName("monitorTimer");
+    m_pMonitorTimer->setInterval(kMonitorPeriodMs);
+    connect(m_pMonitorTimer, &QTimer::timeout, this, &CMainDialog::MonitorTick);
+    m_pMonitorTimer->start();
+}
+
+void CMainDialog::MonitorTick() {
+    if (IsBusy() || m_monitor.IsTicking() || m_bChoosingStreamFolder) return;
+    const CMonitorTick tick = m_monitor.Tick();
+    // Scanned sizes changed, or rows went.
+    ResetInputs();
+    if (tick.bCatalogueChanged) RefreshOutputList(false);
+    if (tick.bAborted) {
+        SetStatusTextId(139);
+        return;
+    }
+    StreamExtractPass();
+}
+
+void CMainDialog::StreamExtractPass() {
+    if (!m_bStreamOn) return;
+    SetBusy(true);
+    const CStreamPass pass{
+        m_outputs, m_catalogue, m_extractor, m_host, m_settings.m_strStreamDir, [this](int row) {
+            m_pOutputModel->RowChanged(row);
+        }};
+    ::StreamExtractPass(pass);
+    SetBusy(false);
+    SetStatusTextId(m_host.IsAborted() ? 139 : 57345);
+}
+
+void CMainDialog::SetStreamFolder(std::string folder) {
+    m_settings.m_strStreamDir = std::move(folder);
+}
+
+void CMainDialog::OnExtractStream() {
+    QAction* command = Command(ID_EXTRACT_STREAM);
+    if (IsBusy()) {
+        command->setChecked(m_bStreamOn);
+        return;
+    }
+    if (m_bStreamOn) {
+        // Off: nothing counts as being written any more, and the outputs
+        // excluded when it was switched on may be streamed next time.
+        m_bStreamOn = false;
+        command->setChecked(false);
+        EndStreamExtraction(m_outputs, m_catalogue);
+        m_pOutputModel->BeginReset();
+        m_pOutputModel->EndReset();
+        return;
+    }
+
+    const std::string& known = m_settings.m_strStreamDir;
+    QFileDialog chooser(this, QString::fromUtf8(LoadString(kTextChooseStreamFolder)),
+                        QString::fromStdString(known.empty() ? Destination() : known));
+    chooser.setObjectName("streamFolderDialog");
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    // The monitor waits while the folder is chosen.
+    m_bChoosingStreamFolder = true;
+    const bool chosen = chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty();
+    m_bChoosingStreamFolder = false;
+    if (!chosen) {
+        command->setChecked(false);
+        return;
+    }
+    SetStreamFolder(chooser.selectedFiles().front().toStdString());
+    m_bStreamOn = true;
+    command->setChecked(true);
+    if (m_outputs.IsEmpty()) return;
+
+    SyncSelectionToRows();
+    const bool all = AskUser(this, QString::fromUtf8(LoadString(kTextStreamExisting)),
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    SetBusy(true);
+    if (ScheduleListedOutputs(m_outputs, m_catalogue, all)) {
+        RefreshOutputList(false);
+        StreamExtractPass();
+    }
+    SetBusy(false);
+}
