@@ -516,6 +516,17 @@ void CMainDialog::AddRecentFile(const std::string& path) {
     UpdateRecentMenu();
 }
 
+// A recent file that is gone only beeps: its entry stays, for the day its
+// disk is back. While busy nothing happens.
+void CMainDialog::OpenRecentFile(const std::string& path) {
+    if (!QFileInfo::exists(QString::fromUtf8(path))) {
+        QApplication::beep();
+        return;
+    }
+    if (IsBusy()) return;
+    OpenPaths({QString::fromUtf8(path)});
+}
+
 void CMainDialog::UpdateRecentMenu() {
     m_pRecentMenu->clear();
     int number = 0;
@@ -527,8 +538,7 @@ void CMainDialog::UpdateRecentMenu() {
         QAction* action = m_pRecentMenu->addAction(QString("&%1 %2").arg(number).arg(shown));
         action->setObjectName(QString("recentFile%1").arg(number));
         action->setProperty("commandId", ID_FILE_MRU);
-        connect(action, &QAction::triggered, this,
-                [this, path] { OpenPaths({QString::fromUtf8(path)}); });
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
     }
     m_pRecentMenu->setEnabled(number > 0);
 }

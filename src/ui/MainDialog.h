@@ -49,6 +49,8 @@ class CMainDialog : public CToolDialog {
     // ---- commands, also for the command line and tests
     // Processes input files and folders as Open and drops do.
     void OpenPaths(const QStringList& paths);
+    // A recent-file menu entry chosen.
+    void OpenRecentFile(const std::string& path);
     // The Extract command; raw for Save Raw. shift skips the dialog when the
     // current destination is usable.
     void ExtractCommand(bool raw, bool shift);

@@ -326,6 +326,24 @@ TEST_F(MainDialogTest, PlacementBarsAndFoldersComeBackOnTheNextStart) {
     EXPECT_TRUE(recent->text().endsWith(kThreeParts));
 }
 
+TEST_F(MainDialogTest, RecentFileEntries) {
+    const std::string gone = (dir.Path() / "gone.mbox").string();
+    window->OpenPaths({kThreeParts});
+    settings.m_strRecentFile[1] = gone;
+    // A gone file beeps and keeps its entry; nothing is opened.
+    window->OpenRecentFile(gone);
+    EXPECT_EQ(window->Inputs().GetSize(), 1);
+    EXPECT_EQ(settings.m_strRecentFile[1], gone);
+    // While busy an entry does nothing.
+    window->Command(ID_EDIT_CLEAR)->trigger();
+    window->SetBusy(true);
+    window->OpenRecentFile(kThreeParts.toStdString());
+    EXPECT_EQ(window->Inputs().GetSize(), 0);
+    window->SetBusy(false);
+    window->OpenRecentFile(kThreeParts.toStdString());
+    EXPECT_EQ(window->Inputs().GetSize(), 1);
+}
+
 TEST_F(MainDialogTest, ErrorBlinkFlashesThenShowsTheStatusAgain) {
     CProgressStatusBar* bar = window->ProgressBar();
     window->SetStatusText("Ready");
