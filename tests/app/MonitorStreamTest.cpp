@@ -186,6 +186,38 @@ TEST(MonitorStreamTest, VanishedAndShrunkInputs) {
     EXPECT_EQ(s.rows.GetAt(0).Name(), "beta.bin");
 }
 
+// Esc during a rescan: the host's pump sets the abort flag.
+class CEscHost : public CHeadlessHost {
+  public:
+    bool PumpMessages() override {
+        if (m_bPressEsc) SetAbort(true);
+        return true;
+    }
+    bool m_bPressEsc = false;
+};
+
+TEST(MonitorStreamTest, AStoppedRescanEndsMonitoringOfThatInput) {
+    TempDir dir;
+    const std::string spool = dir.Write("spool.mbox", Article(1));
+    CEscHost host;
+    MyCObArray catalogue(&host);
+    CInputList inputs;
+    CInputContext context(catalogue, host, inputs);
+    context.m_bAutoMonitor = true;
+    CInputMonitor monitor(context);
+    ASSERT_GT(ProcessInputFile(spool, false, context), 0);
+    // Enough lines for the scanner to pump its messages on the way.
+    std::string prose;
+    for (int i = 0; i < 600; ++i) prose += "A line of the reader's own text.\n";
+    Append(spool, Article(2) + prose);
+    monitor.Tick();  // growing: waits for the file to rest
+    host.m_bPressEsc = true;
+    const CMonitorTick tick = monitor.Tick();
+    EXPECT_TRUE(tick.bAborted);
+    EXPECT_FALSE(inputs.GetAt(0).IsMonitored());
+    EXPECT_LT(inputs.GetAt(0).m_llScanned, static_cast<int64_t>(fs::file_size(spool)));
+}
+
 TEST(MonitorStreamTest, UnmonitoredInputsAreNotWatched) {
     TempDir dir;
     const std::string spool = dir.Write("spool.mbox", Article(1));
