@@ -21,9 +21,19 @@ class CInputListModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
 
     void BeginReset() { beginResetModel(); }
-    void EndReset() { endResetModel(); }
+    void EndReset() {
+        endResetModel();
+        m_nShownRows = rowCount();
+    }
+    // The rows the views were told of at the last reset.
+    int ShownRows() const { return m_nShownRows; }
+    // Redraws every row: sizes or monitoring changed, the rows stayed.
+    void AllRowsChanged() {
+        if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
+    }
 
   private:
+    int m_nShownRows = 0;
     CInputList& m_inputs;
 };
 

@@ -387,6 +387,15 @@ void CMainDialog::ResetInputs() {
     m_pInputModel->EndReset();
 }
 
+// Rows added or removed need a reset of the input list; changed sizes or
+// monitor marks only a redraw, which keeps the user's selection.
+void CMainDialog::SyncInputs() {
+    if (m_inputs.GetSize() != m_pInputModel->ShownRows())
+        ResetInputs();
+    else
+        m_pInputModel->AllRowsChanged();
+}
+
 // ------------------------------------------------------------------ the output list
 
 void CMainDialog::SyncSelectionToRows() {
@@ -438,7 +447,7 @@ void CMainDialog::RefreshOutputList(bool full) {
         if (shift > 0 && (!now.isValid() || currentRect.top() - shift >= -rowHeight / 2))
             m_pOutputView->scrollTo(last, QAbstractItemView::PositionAtBottom);
     }
-    ResetInputs();
+    SyncInputs();
     SetBusy(false);
 }
 
@@ -712,7 +721,7 @@ void CMainDialog::OnInputDoubleClicked(const QModelIndex& index) {
     if (!index.isValid() || IsBusy()) return;
     CInputRow& row = m_inputs.GetAt(index.row());
     row.SetMonitored(!row.IsMonitored());
-    ResetInputs();
+    SyncInputs();
 }
 
 // ------------------------------------------------------------------ extraction

@@ -126,6 +126,7 @@ class CMainDialog : public CToolDialog {
     void AddRecentFile(const std::string& path);
     void UpdateRecentMenu();
     void ResetInputs();
+    void SyncInputs();
     void SyncSelectionToRows();
     void ApplySelectionFromRows();
     std::vector<int> SelectedOutputRows() const;

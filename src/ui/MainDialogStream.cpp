@@ -34,8 +34,7 @@ void CMainDialog::StartMonitor() {
 void CMainDialog::MonitorTick() {
     if (IsBusy() || m_monitor.IsTicking() || m_bChoosingStreamFolder) return;
     const CMonitorTick tick = m_monitor.Tick();
-    // Scanned sizes changed, or rows went.
-    ResetInputs();
+    SyncInputs();
     if (tick.bCatalogueChanged) RefreshOutputList(false);
     if (tick.bAborted) {
         SetStatusTextId(139);

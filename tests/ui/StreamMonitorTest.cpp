@@ -83,9 +83,14 @@ TEST_F(StreamMonitorTest, GrowingSpoolFileShowsNewOutputsAndStreamsThem) {
         std::ofstream out(spool, std::ios::binary | std::ios::app);
         out << Article(1) << Article(2) << Article(3);
     }
+    // The input chosen in the list stays chosen while the monitor works.
+    window->InputView()->selectionModel()->select(window->InputView()->model()->index(0, 0),
+                                                  QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(window->InputView()->selectionModel()->isRowSelected(0));
     window->MonitorTick();
     window->MonitorTick();
     EXPECT_EQ(ShownOutputs(), (QStringList{"alpha.bin", "beta.bin"}));
+    EXPECT_TRUE(window->InputView()->selectionModel()->isRowSelected(0));
     EXPECT_EQ(window->Inputs().GetAt(0).m_llScanned, static_cast<int64_t>(fs::file_size(spool)));
     EXPECT_EQ(ReadWholeFile(fs::path(Stream()) / "beta.bin"),
               ReadWholeFile(kE2e + "originals/beta.bin"));
