@@ -72,7 +72,7 @@ class CMainDialog : public CToolDialog {
     // Starts the monitor's 3000 ms timer (once the command line was done).
     void StartMonitor();
     // One look at the monitored inputs, as the timer runs it; skipped while
-    // busy or while the stream folder is being chosen.
+    // busy or while a dialog is open.
     void MonitorTick();
     // Writes the newly listed outputs into the stream folder when stream
     // extraction is on.
@@ -162,7 +162,6 @@ class CMainDialog : public CToolDialog {
     CInputMonitor m_monitor;
     QTimer* m_pMonitorTimer = nullptr;
     bool m_bStreamOn = false;
-    bool m_bChoosingStreamFolder = false;
 
     int m_nBusy = 0;
     int m_nDividerX = 0;

@@ -3,6 +3,7 @@
 // the stream folder, and the command that switches streaming on and off.
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
 
@@ -32,7 +33,10 @@ void CMainDialog::StartMonitor() {
 }
 
 void CMainDialog::MonitorTick() {
-    if (IsBusy() || m_monitor.IsTicking() || m_bChoosingStreamFolder) return;
+    // A dialog that is open (the stream folder chooser, the Extract dialog,
+    // a prompt) may hold rows of the lists as they were: they change only
+    // once it has closed.
+    if (IsBusy() || m_monitor.IsTicking() || QApplication::activeModalWidget()) return;
     const CMonitorTick tick = m_monitor.Tick();
     SyncInputs();
     if (tick.bCatalogueChanged) RefreshOutputList(false);
@@ -83,10 +87,7 @@ void CMainDialog::OnExtractStream() {
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
-    // The monitor waits while the folder is chosen.
-    m_bChoosingStreamFolder = true;
     const bool chosen = chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty();
-    m_bChoosingStreamFolder = false;
     if (!chosen) {
         command->setChecked(false);
         return;

@@ -17,6 +17,7 @@
 #include "app/SettingsFile.h"
 #include "support/TempDir.h"
 #include "ui/MainDialog.h"
+#include "ui/Prompt.h"
 #include "ui/support/ModalAnswer.h"
 
 namespace {
@@ -95,8 +96,18 @@ TEST_F(StreamMonitorTest, GrowingSpoolFileShowsNewOutputsAndStreamsThem) {
     EXPECT_EQ(ReadWholeFile(fs::path(Stream()) / "beta.bin"),
               ReadWholeFile(kE2e + "originals/beta.bin"));
 
-    // The file vanishes: its row and its outputs leave the lists.
+    // Nothing changes under an open dialog.
     fs::remove(spool);
+    AnswerNextModal(
+        [this](QWidget* modal) {
+            window->MonitorTick();
+            EXPECT_EQ(window->Inputs().GetSize(), 1);
+            modal->close();
+        },
+        "prompt");
+    TellUser(window.get(), "a dialog");
+
+    // The file vanishes: its row and its outputs leave the lists.
     window->MonitorTick();
     EXPECT_EQ(window->Inputs().GetSize(), 0);
     EXPECT_TRUE(ShownOutputs().isEmpty());
