@@ -55,6 +55,8 @@ class IHost {
         AppendLog(text);
         AppendLog("\r\n");
     }
+    // The same as a warning; without a window the text goes to the log.
+    virtual void ShowWarning(std::string_view text) { ShowMessage(text); }
 
     // Answers of the overwrite and merge prompts.
     enum Answer {

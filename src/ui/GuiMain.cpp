@@ -14,7 +14,8 @@
 namespace {
 
 // The inputs named on the command line are scanned into the window once it
-// shows; "--outdir" sets the folder the Extract dialog proposes.
+// shows; "--outdir" sets the folder the Extract dialog proposes;
+// "--readclipboard" pastes.
 void OpenCommandLine(CMainDialog& window, const CCommandLine& commandLine) {
     QStringList paths;
     for (const CCommandStepItem& step : commandLine.m_steps) {
@@ -32,6 +33,12 @@ void OpenCommandLine(CMainDialog& window, const CCommandLine& commandLine) {
                 }
                 break;
             case ECommandStep::ReadClipboard:
+                // The steps run in command-line order.
+                if (!paths.isEmpty()) window.OpenPaths(paths);
+                paths.clear();
+                window.SetBusy(true);
+                window.Paste();
+                window.SetBusy(false);
                 break;
         }
     }

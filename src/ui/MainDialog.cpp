@@ -33,6 +33,7 @@
 #include "core/catalogue/SortInfo.h"
 #include "core/io/TempFiles.h"
 #include "core/scan/HeaderLine.h"
+#include "ui/ClipboardFormats.h"
 #include "ui/ExtractDialog.h"
 #include "ui/InputListView.h"
 #include "ui/LogDialog.h"
@@ -167,6 +168,9 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
     m_pPanel->setMouseTracking(true);
 
     m_pLog = new CLogDialog(this, m_settings, m_settingsFile);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &CMainDialog::OnClipboardChanged);
+    m_bClipboardUsable = IsPasteUsable(QGuiApplication::clipboard()->mimeData());
 
     CreateCommands();
     CreateMenus();
@@ -178,8 +182,10 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
 }
 
 CMainDialog::~CMainDialog() {
-    // The Clipboard file lives as long as the program.
+    // The Clipboard file and the files decoded for the clipboard live as
+    // long as the program.
     if (!m_host.ClipboardFile().empty()) ::unlink(m_host.ClipboardFile().c_str());
+    m_dropInfo.DeleteAll();
     // The views and models read the rows, which go with this object's
     // members: they go first.
     delete m_pPanel;
@@ -213,6 +219,15 @@ void CMainDialog::CreateCommands() {
     QAction* exit = AddCommand(ID_APP_EXIT, "E&xit", QKeySequence("Alt+F4"), "Quit the program");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
+    QAction* copy = AddCommand(ID_EDIT_COPY, "&Copy", QKeySequence("Ctrl+C"),
+                               "Copy the selected output files to the clipboard");
+    connect(copy, &QAction::triggered, this, &CMainDialog::CopyOutputs);
+    QAction* paste = AddCommand(ID_EDIT_PASTE, "&Paste", QKeySequence("Ctrl+V"),
+                                "Open the files or scan the text on the clipboard");
+    paste->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
+    connect(paste, &QAction::triggered, this, [this] {
+        if (!IsBusy()) Paste();
+    });
     QAction* del = AddCommand(ID_DELETE_INPUT, "&Delete", QKeySequence::Delete,
                               "Remove the selected input files and their parts");
     connect(del, &QAction::triggered, this, &CMainDialog::OnDeleteInputs);
@@ -269,6 +284,9 @@ void CMainDialog::CreateMenus() {
     UpdateRecentMenu();
 
     QMenu* edit = AddMenu("&Edit", "editMenu");
+    edit->addAction(Command(ID_EDIT_COPY));
+    edit->addAction(Command(ID_EDIT_PASTE));
+    edit->addSeparator();
     edit->addAction(Command(ID_DELETE_INPUT));
     edit->addAction(Command(ID_EDIT_CLEAR));
     edit->addSeparator();
@@ -305,6 +323,7 @@ CCommandState CMainDialog::CommandState() const {
     state.bHasCurrentOutput = current.isValid();
     state.current = NodeStateOfRow(current.isValid() ? current.row() : 0);
     if (!selected.empty()) state.firstSelected = NodeStateOfRow(selected.front());
+    state.bClipboardUsable = m_bClipboardUsable;
     return state;
 }
 

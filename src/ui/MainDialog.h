@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DropInfo.h"
 #include "app/InputMonitor.h"
 #include "app/OutputRows.h"
 #include "app/SettingsFile.h"
@@ -20,6 +21,7 @@
 #include "ui/QtHost.h"
 #include "ui/ToolDialog.h"
 
+struct CCopyContent;
 class CInputListModel;
 class CLogDialog;
 class COutputListModel;
@@ -61,6 +63,19 @@ class CMainDialog : public CToolDialog {
     // covered by a shield that shows the wait cursor. Calls nest.
     void SetBusy(bool busy);
     bool IsBusy() const { return m_nBusy > 0; }
+
+    // ---- the clipboard (MainDialogClipboard.cpp)
+    // Paste: files on the clipboard are opened, text joins the Clipboard
+    // input. Runs also in busy mode (the command line's clipboard step).
+    void Paste();
+    // Copy: the selected outputs decoded into the working folder and put on
+    // the clipboard as files, a single one also as its content.
+    void CopyOutputs();
+    // The text part of Paste, in busy mode; false when the Clipboard file
+    // could not be made, opened or written.
+    bool AppendClipboardText(std::string_view text);
+    // The temporary files decoded for the clipboard and drags.
+    CDropInfo& DropInfo() { return m_dropInfo; }
 
     // Writes the window's own values (placement, divider, bars, folder)
     // back into the settings in memory.
@@ -122,6 +137,11 @@ class CMainDialog : public CToolDialog {
     void OnToggleLog();
     void OnHelp();
     void OnInputDoubleClicked(const QModelIndex& index);
+    void OnClipboardChanged();
+    void PasteFiles(const QStringList& paths);
+    std::string WorkingFolder() const;
+    int ExtractForCopy(CSortInfo* node, const std::string& name, int* decision);
+    void PutCopyOnClipboard(const QStringList& files, CCopyContent content);
 
     void AddRecentFile(const std::string& path);
     void UpdateRecentMenu();
@@ -144,6 +164,10 @@ class CMainDialog : public CToolDialog {
     CExtractor m_extractor;
     COutputRows m_outputs;
     std::string m_strDestination;
+    CDropInfo m_dropInfo;
+    // Paste finds something on the clipboard; kept up to date from the
+    // clipboard's change signal.
+    bool m_bClipboardUsable = false;
 
     CInputListModel* m_pInputModel = nullptr;
     COutputListModel* m_pOutputModel = nullptr;

@@ -62,6 +62,10 @@ void CQtHost::ShowMessage(std::string_view text) {
     TellUser(&m_window, BoxText(text), QMessageBox::Information);
 }
 
+void CQtHost::ShowWarning(std::string_view text) {
+    TellUser(&m_window, BoxText(text), QMessageBox::Warning);
+}
+
 int CQtHost::AskOverwrite(const std::string& path, bool offerMerge) {
     return AskOverwriteInDialog(&m_window, path, offerMerge);
 }

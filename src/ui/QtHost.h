@@ -23,6 +23,7 @@ class CQtHost : public IHost {
     bool AskOkCancel(std::string_view text) override;
     void ErrorBlink() override;
     void ShowMessage(std::string_view text) override;
+    void ShowWarning(std::string_view text) override;
     int AskOverwrite(const std::string& path, bool offerMerge) override;
     bool AskSavePath(std::string& path) override;
     bool AskYesNo(std::string_view question) override;

@@ -1,0 +1,210 @@
+// The main window's clipboard commands: Paste opens the files a file
+// manager copied and collects pasted text in the Clipboard input; Copy
+// decodes the selected outputs into the working folder and offers them as
+// files, a single one also as its content.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QListView>
+#include <QMimeData>
+#include <algorithm>
+
+#include "app/ClipboardInput.h"
+#include "app/Settings.h"
+#include "core/Log.h"
+#include "core/StringTable.h"
+#include "core/catalogue/FInfo.h"
+#include "core/catalogue/SortInfo.h"
+#include "core/io/BufFile.h"
+#include "core/io/TempFiles.h"
+#include "ui/ClipboardFormats.h"
+#include "ui/MainDialog.h"
+#include "ui/Prompt.h"
+
+namespace {
+
+constexpr int kTextReady = 57345;
+constexpr int kTextErrorExtracting = 123;
+
+// The whole file, or nothing after reporting why it could not be read.
+std::optional<QByteArray> ReadWholeFile(const std::string& path, IHost& host) {
+    CBufFile file;
+    CFileException error;
+    try {
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+            ReportFileError(&host, error);
+            return std::nullopt;
+        }
+        QByteArray bytes;
+        char block[CBufFile::kBlockSize];
+        for (;;) {
+            const unsigned n = file.Read(block, sizeof block);
+            if (n == 0) break;
+            bytes.append(block, n);
+        }
+        return bytes;
+    } catch (const CFileException& e) {
+        ReportFileError(&host, e);
+        return std::nullopt;
+    }
+}
+
+// The part that carries the row's name tells its type and encoding.
+CCopyContent ContentOfRow(const COutputRow& row) {
+    if (!row.m_pPart) return {};
+    return ChooseCopyContent(row.m_pPart->m_nDataType, CopyExtension(row.Name()),
+                             row.m_pPart->m_nEncoding);
+}
+
+}  // namespace
+
+void CMainDialog::OnClipboardChanged() {
+    m_bClipboardUsable = IsPasteUsable(QGuiApplication::clipboard()->mimeData());
+    UpdateCommandStates();
+}
+
+std::string CMainDialog::WorkingFolder() const {
+    return m_settings.m_strWorkingDir.empty() ? DefaultWorkingFolder() : m_settings.m_strWorkingDir;
+}
+
+// ------------------------------------------------------------------ Paste
+
+void CMainDialog::Paste() {
+    m_host.SetAbort(false);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return;
+    const CClipboardOffer offer = ReadClipboardOffer(*data);
+    if (!offer.files.isEmpty()) {
+        PasteFiles(offer.files);
+    } else if (offer.fileName) {
+        PasteFiles({*offer.fileName});
+    }
+    if (!offer.text) return;
+    // A file manager's copy carries its file list also as text.
+    if (!offer.files.isEmpty() && TextListsFiles(*offer.text, offer.files)) return;
+    AppendClipboardText(offer.text->toStdString());
+}
+
+void CMainDialog::PasteFiles(const QStringList& paths) {
+    SetBusy(true);
+    for (const QString& path : paths) {
+        if (!QFileInfo::exists(path)) continue;
+        const std::string file = path.toStdString();
+        const int result = ProcessInputFile(file, false, m_input);
+        ResetInputs();
+        if (result < 0) break;
+        if (result > 0) AddRecentFile(file);
+        SetStatusTextId(kTextReady);
+        if (m_host.IsAborted()) break;
+    }
+    SetBusy(false);
+    if (!m_host.IsAborted() && m_input.m_onStreamExtractPass) m_input.m_onStreamExtractPass();
+}
+
+bool CMainDialog::AppendClipboardText(std::string_view text) {
+    SetBusy(true);
+    const bool appended = ::AppendClipboardText(text, WorkingFolder(), m_input);
+    ResetInputs();
+    SetBusy(false);
+    return appended;
+}
+
+// ------------------------------------------------------------------ Copy
+
+void CMainDialog::CopyOutputs() {
+    if (IsBusy()) return;
+    m_dropInfo.DeleteState(DROP_FOR_COPY);
+    const QModelIndex current = m_pOutputView->currentIndex();
+    std::vector<int> rows = SelectedOutputRows();
+    if (!current.isValid() || rows.empty() || m_outputs.GetAt(current.row()).Name().empty()) return;
+
+    // The rows may be listed anew while outputs are written (a decoded file
+    // that holds encoded files adds outputs): hold on to node and name.
+    std::vector<std::pair<CSortInfo*, std::string>> targets;
+    // What the content of a single file is offered as, known before the
+    // decoding may list the rows anew.
+    CCopyContent content;
+    for (int row : rows) {
+        const COutputRow& output = m_outputs.GetAt(row);
+        if (!output.m_pNode) continue;
+        targets.emplace_back(output.m_pNode, std::string(output.Name()));
+        content = targets.size() == 1 ? ContentOfRow(output) : CCopyContent();
+    }
+    const std::string folder = WorkingFolder();
+    SetBusy(true);
+    m_host.SetAbort(false);
+    QStringList files;
+    int decision = OVERWRITE_ASK;
+    int result = EXTRACT_WRITTEN;
+    for (const auto& [node, name] : targets) {
+        if (m_host.IsAborted()) break;
+        const std::string target = folder + "/" + name;
+        if (m_dropInfo.Find(target) >= 0) {
+            // Still listed (kept for a program started on it, or not
+            // deletable at the last clean-up): the old copy goes and the
+            // output is decoded again in its place.
+            if (m_dropInfo.GetState(target) == DROP_FOR_LAUNCH)
+                m_dropInfo.SetState(target, DROP_FOR_COPY);
+            if (m_dropInfo.RemoveFile(target)) {
+                int again = OVERWRITE_ALL;
+                result = ExtractForCopy(node, name, &again);
+                if (result < 0) break;
+                m_dropInfo.Add(target, DROP_FOR_COPY);
+            }
+            files << QString::fromStdString(target);
+            continue;
+        }
+        result = ExtractForCopy(node, name, &decision);
+        if (result < 0) break;
+        const std::string written = m_extractor.OutputPath();
+        files << QString::fromStdString(written);
+        m_dropInfo.Add(written, DROP_FOR_COPY);
+    }
+    SetProgress(-1);
+    SetBusy(false);
+    if (m_host.IsAborted()) {
+        m_host.SetAbort(false);
+        return;
+    }
+    if (result == EXTRACT_FAILED)
+        TellUser(this, QString::fromUtf8(LoadString(kTextErrorExtracting)));
+    if (result <= 0 || files.isEmpty()) {
+        SetStatusTextId(kTextReady);
+        m_dropInfo.DeleteState(DROP_FOR_COPY);
+        return;
+    }
+    PutCopyOnClipboard(files, content);
+    SetStatusTextId(kTextReady);
+}
+
+int CMainDialog::ExtractForCopy(CSortInfo* node, const std::string& name, int* decision) {
+    if (!m_catalogue.ContainsNode(node)) return EXTRACT_FAILED;
+    const auto& names = node->Names();
+    const auto found = std::find(names.begin(), names.end(), name);
+    ExtractRequest request;
+    if (found != names.end())
+        request.nRow = static_cast<int>(found - names.begin());
+    else if (names.empty())
+        request.strRowName = name;  // a node without its start, listed by its subject
+    else
+        return EXTRACT_FAILED;
+    bool merge = false;
+    request.strDestination = WorkingFolder();
+    request.pOverwriteDecision = decision;
+    request.pMerge = &merge;
+    request.pNode = node;
+    return m_extractor.ExtractOutputFile(request);
+}
+
+void CMainDialog::PutCopyOnClipboard(const QStringList& files, CCopyContent content) {
+    QByteArray bytes;
+    if (files.size() == 1 && !content.IsEmpty()) {
+        const std::optional<QByteArray> read = ReadWholeFile(files.front().toStdString(), m_host);
+        if (read)
+            bytes = *read;
+        else
+            content = {};
+    }
+    QGuiApplication::clipboard()->setMimeData(MakeCopyMimeData(files, content, bytes).release());
+}
