@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DdeRequest.h"
 #include "app/OutputRows.h"
 #include "app/SettingsFile.h"
 #include "core/catalogue/Catalogue.h"
@@ -28,7 +29,7 @@ class QListView;
 class QMenu;
 class QPushButton;
 
-class CMainDialog : public CToolDialog {
+class CMainDialog : public CToolDialog, public IRequestTarget {
     Q_OBJECT
   public:
     // settings: the values loaded at start, saved by the caller at exit;
@@ -56,7 +57,7 @@ class CMainDialog : public CToolDialog {
     // Busy mode: long commands are disabled, drops refused, the lists
     // covered by a shield that shows the wait cursor. Calls nest.
     void SetBusy(bool busy);
-    bool IsBusy() const { return m_nBusy > 0; }
+    bool IsBusy() const override { return m_nBusy > 0; }
 
     // Writes the window's own values (placement, divider, bars, folder)
     // back into the settings in memory.
@@ -146,4 +147,21 @@ class CMainDialog : public CToolDialog {
     bool m_bDividerArmed = false;
     bool m_bDividerDragging = false;
     QPoint m_dividerPress;
+
+    // ---- requests of the single-instance channel (MainDialogRequests.cpp)
+  public:
+    // The command line as one text: a file that arrives by request is not
+    // processed again when this text holds its path. Clear empties it.
+    void SetCommandLineText(std::string text) { m_strCommandLine = std::move(text); }
+    const std::string& CommandLineText() const override { return m_strCommandLine; }
+    void ShowWindow() override;
+    void OpenFile(const std::string& path) override;
+    void Quit() override;
+    void SetExtractFolder(const std::string& folder) override;
+    void ExtractAllOutputs() override;
+    void ClearAll() override;
+    void PurgeFinishedOutputs() override;
+
+  private:
+    std::string m_strCommandLine;
 };
