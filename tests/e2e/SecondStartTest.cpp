@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include "e2e/BatchRunFixture.h"
 #include "support/RunProgram.h"
