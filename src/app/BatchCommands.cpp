@@ -282,11 +282,11 @@ CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost
     return result;
 }
 
-namespace {
-
-bool IsPurgeable(int status) {
+bool IsPurgeableStatus(int status) {
     return status == STATUS_INCOMPLETE || status == STATUS_COMPLETE || status == STATUS_TOO_MANY;
 }
+
+namespace {
 
 // One row of the output list: an output name and its node, with the status
 // the node was shown in when the purge began.
@@ -319,7 +319,7 @@ int PurgeOutputs(MyCObArray& catalogue, IHost& host) {
     // a node that carries several sets the node's status to 0, and its other
     // finished outputs must still go.
     for (const COutputRow& row : ListOutputRows(catalogue)) {
-        if (!IsPurgeable(row.nStatus) || !catalogue.ContainsNode(row.pNode)) continue;
+        if (!IsPurgeableStatus(row.nStatus) || !catalogue.ContainsNode(row.pNode)) continue;
         if (catalogue.RemoveOutput(row.strText, row.pNode, nullptr) > 0) ++removed;
     }
     catalogue.FinalPass();

@@ -30,6 +30,10 @@ std::string GroupedNumber(int64_t number);
 CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
                              const std::string& destination, bool overwrite);
 
+// The statuses of the finished outputs a purge takes: incomplete, complete,
+// and more parts than expected, as the last final pass found them.
+bool IsPurgeableStatus(int status);
+
 // Takes every finished output out of the catalogue: each output whose node
 // the last final pass found incomplete, complete or with more parts than
 // expected goes (RemoveOutput); outputs waiting for that pass and outputs

@@ -50,6 +50,7 @@ enum class ESwitch {
     Verbose,
     List,        // "--list": the text listing
     ListFormat,  // "--list=FORMAT": text or json
+    Send,        // "--send=COMMANDS"
     None
 };
 
@@ -75,7 +76,7 @@ constexpr CSwitchName kDashSwitches[] = {
     {"--overwrite", ESwitch::Overwrite}, {"--no-overwrite", ESwitch::NoOverwrite},
     {"--recursive", ESwitch::Recursive}, {"--quiet", ESwitch::Quiet},
     {"--verbose", ESwitch::Verbose},     {"--list", ESwitch::List},
-    {"--list=", ESwitch::ListFormat},
+    {"--list=", ESwitch::ListFormat},    {"--send=", ESwitch::Send},
 };
 
 // The short forms of the Unix spelling.
@@ -117,6 +118,8 @@ std::string DashUsageError(std::string_view name) {
     const std::string quoted = "'" + std::string(bare) + "'";
     if (bHasEquals && FindDashSwitch(bare) != ESwitch::None)
         return "option " + quoted + " takes no value";
+    if (!bHasEquals && FindDashSwitch(std::string(name) + "=") != ESwitch::None)
+        return "option " + quoted + " needs a value: " + std::string(name) + "=...";
     return "unknown option " + quoted;
 }
 
@@ -177,6 +180,9 @@ void ApplySwitch(CCommandLine& result, ESwitch which, const std::string& value) 
                 result.m_eList = EListFormat::Json;
             else if (result.m_strUsageError.empty())
                 result.m_strUsageError = "option '--list' takes text or json, not '" + value + "'";
+            break;
+        case ESwitch::Send:
+            result.m_oSend = value;
             break;
         case ESwitch::OutDirNext:
         case ESwitch::None:
@@ -312,6 +318,12 @@ CCommandLine ParseCommandArguments(std::span<const std::string> arguments) {
     if (!result.HasUsageError() && !help && result.m_eList != EListFormat::None &&
         result.m_fileSpecs.empty())
         result.m_strUsageError = "--list needs an input file (\"-\" for standard input)";
+    if (!result.HasUsageError() && !help && result.m_oSend) {
+        if (result.m_oSend->empty())
+            result.m_strUsageError = "--send needs bracketed commands, such as --send='[quit()]'";
+        else if (!result.m_steps.empty() || result.IsBatchRun())
+            result.m_strUsageError = "--send goes alone: no file, folder or other action with it";
+    }
     return result;
 }
 
@@ -346,6 +358,9 @@ std::string_view CommandLineUsage() {
            "  -q, --quiet       print only errors and the summary\n"
            "      --verbose     print the scan lines too (files read, parts found)\n"
            "  --readclipboard   read the text on the clipboard as an input\n"
+           "  --send=COMMANDS   hand bracketed commands to the copy that runs already,\n"
+           "                    such as --send='[open(\"/path/news.eml\")][extract(\"/out\")]';\n"
+           "                    commands: open, extract, clear, purge, quit\n"
            "  --uninstall       remove the file associations and the settings, then exit\n"
            "  --silent          no message box at the end of --uninstall\n"
            "  -h, --help        show this help and exit\n"
@@ -357,9 +372,12 @@ std::string_view CommandLineUsage() {
            "\"*\" and \"?\" in its last part. Errors go to standard error.\n"
            "The forms /outdir=DIR, /extract, /uninstall, /readclipboard and /Silent are\n"
            "accepted in any letter case.\n"
+           "A window start with files hands them to a window that runs already.\n"
            "Exit status: 0 when every output was written, 1 when any was not (failed,\n"
            "incomplete, kept decoding errors, or existed already) or an input could\n"
-           "not be read, 2 for bad usage, 128+N after signal N (130 for Ctrl+C).\n";
+           "not be read, 2 for bad usage, 128+N after signal N (130 for Ctrl+C).\n"
+           "With --send: 0 when the running copy took the commands, 1 when it was busy\n"
+           "or refused them or no copy runs.\n";
 }
 
 std::string UsageErrorText(const CCommandLine& commandLine) {

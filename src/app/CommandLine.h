@@ -8,10 +8,10 @@
 // The Unix one, matched exactly: "--outdir=DIR" or "--outdir DIR",
 // "--extract", "--overwrite", "--no-overwrite", "--recursive", "--quiet"
 // ("-q"), "--verbose", "--uninstall", "--readclipboard", "--silent", "--help"
-// ("-h"), "--version" ("-V"). A token that starts with "/" but is no switch is an
-// absolute path (an input); an unknown "--" or "-" option is a usage
-// error. "-" alone is an input (standard input), and after "--" every token
-// is one.
+// ("-h"), "--version" ("-V"), "--send=COMMANDS". A token that starts with
+// "/" but is no switch is an absolute path (an input); an unknown "--" or "-"
+// option is a usage error. "-" alone is an input (standard input), and after
+// "--" every token is one.
 //
 // The command line comes in two shapes. As one text (the way a shell verb or
 // another copy hands it over) it is cut into tokens by TokenizeCommandLine,
@@ -84,6 +84,9 @@ struct CCommandLine {
     bool m_bVerbose = false;    // the scan lines as well
     // "--list": list without a window even on a display, as text or JSON.
     EListFormat m_eList = EListFormat::None;
+    // "--send=COMMANDS": the bracketed commands, handed as they stand to the
+    // copy that runs already; nothing else is done.
+    std::optional<std::string> m_oSend;
 
     // Set when the arguments are bad; the program prints it with the usage
     // text and exits with kUsageExitStatus. Parsing stops at the first fault.

@@ -2,7 +2,8 @@
 // The command language that another copy of the program (or the desktop's
 // "open" action) sends to a running one: a sequence of bracketed commands
 // such as [open("/home/me/news.mbox")][extract()]. This file only reads the
-// text; the channel that carries it and the execution live with the window.
+// text; DdeRequest.h carries a request out, and the window's
+// InstanceChannel carries it from one copy to the other.
 
 #include <cstddef>
 #include <string>
@@ -12,8 +13,12 @@
 // The command table, in table order; names are matched without regard to case.
 enum class EDdeCommand { Open, Quit, Extract, Clear, Purge, Unknown };
 
-// At most this many characters of one request are read.
-inline constexpr std::size_t kDdeCommandMaxChars = 519;
+// At most this many bytes of one request are read. A Linux path may be 4096
+// bytes long, and a window start hands over all its files in one request,
+// so the cut lies where the single-instance channel's read limit lies
+// (64 KiB with the request's closing zero byte): a request the channel
+// accepts is never cut.
+inline constexpr std::size_t kDdeCommandMaxChars = 65535;
 
 struct CDdeCommand {
     EDdeCommand m_eCommand = EDdeCommand::Unknown;  // Unknown also for an empty name

@@ -40,6 +40,15 @@ int main(int argc, char** argv) {
         std::cout << "qdx32win 0.1.0\n";
         return 0;
     }
+    // Handing commands to the running copy needs no display and no settings.
+    if (commandLine.m_oSend) {
+#ifdef QDX_WITH_GUI
+        return SendToRunningWindow(argc, argv, *commandLine.m_oSend);
+#else
+        std::cerr << "qdx32win: --send needs the window, which this build does not have\n";
+        return 1;
+#endif
+    }
 
     CSettings settings;
     const CSettingsLocation location = LocateSettingsFile();

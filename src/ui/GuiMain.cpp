@@ -2,13 +2,21 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <system_error>
 
+#include "app/ChannelPath.h"
+#include "app/ChannelProtocol.h"
 #include "app/CommandLine.h"
 #include "app/FileSpec.h"
+#include "app/HandOverRequest.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsPath.h"
 #include "core/io/TempFiles.h"
+#include "ui/InstanceChannel.h"
 #include "ui/MainDialog.h"
 
 namespace {
@@ -47,7 +55,46 @@ void OpenCommandLine(CMainDialog& window, const CCommandLine& commandLine) {
     window.StartMonitor();
 }
 
+std::string WorkingFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string("/") : folder.string();
+}
+
+void SayChannelOff(const std::string& problem) {
+    std::cerr << "qdx32win: no single-instance channel: " << problem
+              << "; this copy runs on its own\n";
+}
+
+// Offers the files of the command line to a copy that runs already. The
+// exit status when that copy answered, nothing when none did and this start
+// opens its own window.
+std::optional<int> HandOver(const CCommandLine& commandLine, const CChannelLocation& channel) {
+    if (!channel.IsOn()) return std::nullopt;
+    const std::optional<std::string> request = HandOverRequest(commandLine, WorkingFolder());
+    if (!request) return std::nullopt;
+    const CChannelReply reply = SendToRunningCopy(channel.m_strSocket, *request);
+    if (reply.m_eAnswer == EChannelAnswer::NoCopy) return std::nullopt;
+    const CSenderReport report = ReportForSender(reply);
+    std::cerr << report.m_strError;
+    return report.m_nExitStatus;
+}
+
 }  // namespace
+
+int SendToRunningWindow(int argc, char** argv, const std::string& commands) {
+    // The socket's event machinery needs an application object, not a display.
+    QCoreApplication app(argc, argv);
+    const CChannelLocation channel = LocateChannel();
+    CChannelReply reply;
+    if (channel.IsOn())
+        reply = SendToRunningCopy(channel.m_strSocket, commands);
+    else
+        std::cerr << "qdx32win: no single-instance channel: " << channel.m_strProblem << "\n";
+    const CSenderReport report = ReportForSender(reply);
+    std::cerr << report.m_strError;
+    return report.m_nExitStatus;
+}
 
 int RunGui(int argc, char** argv, const CCommandLine& commandLine, CSettings& settings,
            const CSettingsLocation& location) {
@@ -58,11 +105,22 @@ int RunGui(int argc, char** argv, const CCommandLine& commandLine, CSettings& se
                              DefaultWorkingFolder(), true);
     const CSettingsFile file(location.strPath);
 
+    const CChannelLocation channel = LocateChannel();
+    if (const std::optional<int> handedOver = HandOver(commandLine, channel)) return *handedOver;
+    if (!channel.IsOn()) SayChannelOff(channel.m_strProblem);
+
     int status = 0;
     {
         CMainDialog window(settings, file);
+        window.SetCommandLineText(commandLine.m_strText);
         window.RestorePlacement();
         window.show();
+        // Requests of later starts come in from now on; the server goes
+        // before the window does.
+        CInstanceServer server(window);
+        std::string problem;
+        if (channel.IsOn() && server.Start(channel, &problem) == CInstanceServer::EStart::Failed)
+            SayChannelOff(problem);
         QTimer::singleShot(0, &window,
                            [&window, &commandLine] { OpenCommandLine(window, commandLine); });
         status = QApplication::exec();

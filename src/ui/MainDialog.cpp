@@ -587,6 +587,7 @@ void CMainDialog::OnClear() {
         m_host.SetClipboardFile({});
     }
     m_pLog->ClearLog();
+    m_strCommandLine.clear();
     UpdateCommandStates();
 }
 

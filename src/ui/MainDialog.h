@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DdeRequest.h"
 #include "app/DropInfo.h"
 #include "app/InputMonitor.h"
 #include "app/OutputRows.h"
@@ -32,7 +33,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
-class CMainDialog : public CToolDialog {
+class CMainDialog : public CToolDialog, public IRequestTarget {
     Q_OBJECT
   public:
     // settings: the values loaded at start, saved by the caller at exit;
@@ -62,7 +63,7 @@ class CMainDialog : public CToolDialog {
     // Busy mode: long commands are disabled, drops refused, the lists
     // covered by a shield that shows the wait cursor. Calls nest.
     void SetBusy(bool busy);
-    bool IsBusy() const { return m_nBusy > 0; }
+    bool IsBusy() const override { return m_nBusy > 0; }
 
     // ---- the clipboard (MainDialogClipboard.cpp)
     // Paste: files on the clipboard are opened, text joins the Clipboard
@@ -194,4 +195,21 @@ class CMainDialog : public CToolDialog {
     bool m_bDividerArmed = false;
     bool m_bDividerDragging = false;
     QPoint m_dividerPress;
+
+    // ---- requests of the single-instance channel (MainDialogRequests.cpp)
+  public:
+    // The command line as one text: a file that arrives by request is not
+    // processed again when this text holds its path. Clear empties it.
+    void SetCommandLineText(std::string text) { m_strCommandLine = std::move(text); }
+    const std::string& CommandLineText() const override { return m_strCommandLine; }
+    void ShowWindow() override;
+    void OpenFile(const std::string& path) override;
+    void Quit() override;
+    void SetExtractFolder(const std::string& folder) override;
+    void ExtractAllOutputs() override;
+    void ClearAll() override;
+    void PurgeFinishedOutputs() override;
+
+  private:
+    std::string m_strCommandLine;
 };

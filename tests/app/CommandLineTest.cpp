@@ -43,6 +43,7 @@ std::string Render(const CCommandLine& line) {
     if (line.m_eList == EListFormat::Text) add("list");
     if (line.m_eList == EListFormat::Json) add("list=json");
     if (line.m_strOutDir) add("outdir=" + *line.m_strOutDir);
+    if (line.m_oSend) add("send{" + *line.m_oSend + "}");
     for (const CCommandStepItem& step : line.m_steps) {
         switch (step.m_eStep) {
             case ECommandStep::OutDir:
@@ -257,6 +258,35 @@ TEST(CommandLineTest, ArgumentVector) {
               "extract help");
 }
 
+TEST(CommandLineTest, SendGoesAlone) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string result;
+    } cases[] = {
+        {{"--send=[open(\"/a b.eml\")][extract(\"/out\")]"},
+         "send{[open(\"/a b.eml\")][extract(\"/out\")]}"},
+        {{"--send=[quit()]", "--quiet"}, "quiet send{[quit()]}"},
+        // Sent as it stands: the running copy judges it.
+        {{"--send=junk"}, "send{junk}"},
+        {{"--send=[quit]", "--help"}, "help send{[quit]}"},
+        {{"--send="}, "error: --send needs bracketed commands, such as --send='[quit()]'"},
+        {{"--send"}, "error: option '--send' needs a value: --send=..."},
+        {{"--send=[quit]", "a.eml"},
+         "error: --send goes alone: no file, folder or other action with it"},
+        {{"--outdir=/o", "--send=[quit]"},
+         "error: --send goes alone: no file, folder or other action with it"},
+        {{"--send=[quit]", "--extract", "a"},
+         "error: --send goes alone: no file, folder or other action with it"},
+        {{"--send=[quit]", "--readclipboard"},
+         "error: --send goes alone: no file, folder or other action with it"},
+        {{"--send=[quit]", "--uninstall"},
+         "error: --send goes alone: no file, folder or other action with it"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Render(ParseCommandArguments(c.arguments)), c.result) << c.arguments.front();
+    EXPECT_EQ(Render(ParseCommandLine("--send=[quit]")), "send{[quit]}");
+}
+
 TEST(CommandLineTest, TextAndBatchState) {
     const std::string text = "  /outdir=* \"/tmp/a b.eml\" ";
     const CCommandLine line = ParseCommandLine(text);
@@ -272,10 +302,11 @@ TEST(CommandLineTest, TextAndBatchState) {
 TEST(CommandLineTest, UsageNamesEveryUnixOption) {
     const std::string_view usage = CommandLineUsage();
     for (const char* option :
-         {"--outdir=DIR", "--outdir DIR",   "--extract",       "--uninstall", "--readclipboard",
-          "--silent",     "--help",         "--version",       "-h,",         "-V,",
-          "--overwrite",  "--no-overwrite", "--recursive",     "--quiet",     "-q,",
-          "--verbose",    "--recursive",    "--list[=FORMAT]", "json",        "\"-\""})
+         {"--outdir=DIR",   "--outdir DIR",   "--extract",       "--uninstall", "--readclipboard",
+          "--silent",       "--help",         "--version",       "-h,",         "-V,",
+          "--overwrite",    "--no-overwrite", "--recursive",     "--quiet",     "-q,",
+          "--verbose",      "--recursive",    "--list[=FORMAT]", "json",        "\"-\"",
+          "--send=COMMANDS"})
         EXPECT_NE(usage.find(option), std::string_view::npos) << option;
 }
 

@@ -118,9 +118,13 @@ TEST(DdeCommandTest, RequestTextIsCutAtItsEndAndLength) {
     using namespace std::string_literals;
     EXPECT_EQ(TakeDdeCommandText("[quit]\0[purge]"s), "[quit]");
     EXPECT_EQ(TakeDdeCommandText(""), "");
-    const std::string longText(600, 'x');
+    const std::string longText(kDdeCommandMaxChars + 100, 'x');
     EXPECT_EQ(TakeDdeCommandText(longText).size(), kDdeCommandMaxChars);
-    EXPECT_EQ(TakeDdeCommandText(longText.substr(0, 519)).size(), 519u);
+    EXPECT_EQ(TakeDdeCommandText(longText.substr(0, kDdeCommandMaxChars)).size(),
+              kDdeCommandMaxChars);
+    // One open of a path as long as Linux allows fits.
+    const std::string open = "[open(\"/" + std::string(4095, 'p') + "\")]";
+    EXPECT_EQ(TakeDdeCommandText(open), open);
 }
 
 }  // namespace
