@@ -69,19 +69,6 @@ AppendResult AppendToFile(const std::string& path, std::string_view block, IHost
     return AppendResult::Appended;
 }
 
-// Scans the Clipboard file from the end of the part before its last one:
-// the last part may have been cut short by the end of the previous paste.
-int ScanFromRestartPoint(const std::string& path, CInputContext& context) {
-    CScanRange range;
-    int64_t end = 0;
-    int line = 0;
-    if (context.m_catalogue.LastEndOf(path, true, &end, &line)) {
-        range.llResumeOffset = end;
-        range.nResumeLine = line;
-    }
-    return ScanInputFile(path, context.m_catalogue, &context.m_host, context.m_scanOptions, &range);
-}
-
 void WarnNothingFound(IHost& host) {
     if (host.IsAborted()) return;
     host.Beep();
@@ -128,7 +115,7 @@ bool AppendClipboardText(std::string_view pasted, const std::string& workingFold
     MyCObArray& catalogue = context.m_catalogue;
     const bool isNew = catalogue.AddInputFile(path) >= 0;
     if (isNew) catalogue.RemoveInputFile(path);
-    const int found = text.empty() ? 0 : ScanFromRestartPoint(path, context);
+    const int found = text.empty() ? 0 : RescanFromLastPart(path, context, 0);
 
     if (found == 0) {
         // Text added to a file that holds something already stays there.

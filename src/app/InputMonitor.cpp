@@ -142,18 +142,10 @@ bool CInputMonitor::RemoveVanished(int row, CMonitorTick& tick) {
 bool CInputMonitor::Rescan(int row, const std::string& path, int64_t scanEnd, CMonitorTick& tick) {
     IHost& host = m_context.m_host;
     CScanRange range;
-    int64_t restart = 0;
-    int restartLine = 0;
-    // The last part may have been cut short by the writer: it is read again.
-    if (m_context.m_catalogue.LastEndOf(path, true, &restart, &restartLine)) {
-        range.llResumeOffset = restart;
-        range.nResumeLine = restartLine;
-    }
-    range.llStopOffset = scanEnd;
     if (m_onBusy) m_onBusy(true);
     host.SetAbort(false);
-    const int found =
-        ScanInputFile(path, m_context.m_catalogue, &host, m_context.m_scanOptions, &range);
+    // The last part may have been cut short by the writer: it is read again.
+    const int found = RescanFromLastPart(path, m_context, scanEnd, &range);
     if (m_onBusy) m_onBusy(false);
     if (found != 0) tick.bCatalogueChanged = true;
     // The pump may have changed the list; the row is found again by path.

@@ -1,7 +1,5 @@
 #include "app/StreamExtraction.h"
 
-#include <algorithm>
-
 #include "app/OutputRows.h"
 #include "core/Host.h"
 #include "core/catalogue/Catalogue.h"
@@ -26,14 +24,6 @@ bool QualifiesForStream(const COutputRow& row, const MyCObArray& catalogue) {
            part->m_nEncoding != 0;
 }
 
-// The index of the row's name among its node's output names, -1 when the
-// node no longer lists it.
-int NameIndexOf(const COutputRow& row) {
-    const auto& names = row.m_pNode->Names();
-    const auto found = std::find(names.begin(), names.end(), row.Name());
-    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
-}
-
 }  // namespace
 
 int StreamExtractPass(const CStreamPass& pass) {
@@ -47,11 +37,9 @@ int StreamExtractPass(const CStreamPass& pass) {
     for (int i = 0; i < pass.m_rows.GetSize() && !host.IsAborted(); ++i) {
         const COutputRow& row = pass.m_rows.GetAt(i);
         if (!QualifiesForStream(row, pass.m_catalogue)) continue;
-        const int nameIndex = NameIndexOf(row);
-        if (nameIndex < 0) continue;
         CFInfo* part = row.m_pPart;
         ExtractRequest request;
-        request.nRow = nameIndex;
+        if (!AddressOutputByName(*row.m_pNode, row.Name(), request)) continue;
         request.strDestination = pass.m_strFolder;
         request.pOverwriteDecision = &decision;
         request.pMerge = &merge;

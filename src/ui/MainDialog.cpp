@@ -812,15 +812,8 @@ void CMainDialog::ExtractRows(const std::vector<int>& rows, const std::string& d
     for (const auto& [node, name] : targets) {
         if (m_host.IsAborted()) break;
         if (!m_catalogue.ContainsNode(node)) continue;
-        const auto& names = node->Names();
-        const auto found = std::find(names.begin(), names.end(), name);
         ExtractRequest request;
-        if (found != names.end())
-            request.nRow = static_cast<int>(found - names.begin());
-        else if (names.empty())
-            request.strRowName = name;  // a node without its start, listed by its subject
-        else
-            continue;
+        if (!AddressOutputByName(*node, name, request)) continue;
         request.strDestination = destination;
         request.pOverwriteDecision = &decision;
         request.pMerge = &merge;

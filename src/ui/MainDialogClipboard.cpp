@@ -180,15 +180,8 @@ void CMainDialog::CopyOutputs() {
 
 int CMainDialog::ExtractForCopy(CSortInfo* node, const std::string& name, int* decision) {
     if (!m_catalogue.ContainsNode(node)) return EXTRACT_FAILED;
-    const auto& names = node->Names();
-    const auto found = std::find(names.begin(), names.end(), name);
     ExtractRequest request;
-    if (found != names.end())
-        request.nRow = static_cast<int>(found - names.begin());
-    else if (names.empty())
-        request.strRowName = name;  // a node without its start, listed by its subject
-    else
-        return EXTRACT_FAILED;
+    if (!AddressOutputByName(*node, name, request)) return EXTRACT_FAILED;
     bool merge = false;
     request.strDestination = WorkingFolder();
     request.pOverwriteDecision = decision;

@@ -2,6 +2,7 @@
 // One call of the extraction driver, and the options it reads.
 
 #include <string>
+#include <string_view>
 
 class CFInfo;
 class CSortInfo;
@@ -44,6 +45,11 @@ struct ExtractRequest {
     // without its start, listed by its subject): the name it is written as.
     std::string strRowName;
 };
+
+// Points the request at the node's output listed under name: its index
+// among the node's names, or, for a node without names (listed by its
+// subject), the name itself. False when the node does not list it.
+bool AddressOutputByName(const CSortInfo& node, std::string_view name, ExtractRequest& request);
 
 // The settings and switches the driver reads.
 struct CExtractOptions {

@@ -71,6 +71,18 @@ CExtractor::CExtractor(MyCObArray& catalogue, IHost& host, CExtractOptions& opti
 
 CExtractor::~CExtractor() = default;
 
+bool AddressOutputByName(const CSortInfo& node, std::string_view name, ExtractRequest& request) {
+    const auto& names = node.Names();
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) {
+        request.nRow = static_cast<int>(found - names.begin());
+        return true;
+    }
+    if (!names.empty()) return false;
+    request.strRowName = name;  // a node without its start, listed by its subject
+    return true;
+}
+
 // ------------------------------------------------------------------ one output file
 
 int CExtractor::ExtractOutputFile(const ExtractRequest& request) {

@@ -154,3 +154,18 @@ int ProcessInputFile(const std::string& given, bool fromFolder, CInputContext& c
     if (!host.IsAborted() && context.m_onStreamExtractPass) context.m_onStreamExtractPass();
     return result;
 }
+
+int RescanFromLastPart(const std::string& path, CInputContext& context, int64_t stopOffset,
+                       CScanRange* range) {
+    CScanRange local;
+    CScanRange& scan = range ? *range : local;
+    scan = CScanRange{};
+    int64_t restart = 0;
+    int restartLine = 0;
+    if (context.m_catalogue.LastEndOf(path, true, &restart, &restartLine)) {
+        scan.llResumeOffset = restart;
+        scan.nResumeLine = restartLine;
+    }
+    scan.llStopOffset = stopOffset;
+    return ScanInputFile(path, context.m_catalogue, &context.m_host, context.m_scanOptions, &scan);
+}

@@ -11,6 +11,7 @@
 #include "core/scan/ScanOptions.h"
 
 class CInputList;
+struct CScanRange;
 class IHost;
 class MyCObArray;
 
@@ -43,3 +44,11 @@ struct CInputContext {
 // list of inputs stops there), or the scan's negative result when memory
 // ran out.
 int ProcessInputFile(const std::string& path, bool fromFolder, CInputContext& context);
+
+// Scans an input again from the end of the part before its last one (the
+// last part may have been cut short when the input was read before; from
+// the start when it has fewer than two parts) up to stopOffset (0: its
+// end). range, when given, gets where the scan ended. Returns the scan's
+// result.
+int RescanFromLastPart(const std::string& path, CInputContext& context, int64_t stopOffset,
+                       CScanRange* range = nullptr);
