@@ -122,7 +122,7 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
     m_pInputLabel->setBuddy(m_pInputView);
     connect(m_pInputView, &QListView::doubleClicked, this, &CMainDialog::OnInputDoubleClicked);
 
-    m_pOutputModel = new COutputListModel(m_outputs, this);
+    m_pOutputModel = new COutputListModel(m_outputs, m_catalogue, this);
     m_pOutputView = new QListView(m_pPanel);
     m_pOutputView->setObjectName("outputList");
     m_pOutputView->setModel(m_pOutputModel);
@@ -637,7 +637,8 @@ void CMainDialog::OnSelectAll() {
     QItemSelection selection;
     for (int i = 0; i < m_outputs.GetSize(); ++i) {
         const CSortInfo* node = m_outputs.GetAt(i).m_pNode;
-        if (!node || node->m_nStatus == STATUS_CHANGED || node->m_nStatus == STATUS_NO_START)
+        if (!m_catalogue.ContainsNode(node) || node->m_nStatus == STATUS_CHANGED ||
+            node->m_nStatus == STATUS_NO_START)
             continue;
         const QModelIndex index = m_pOutputModel->index(i);
         selection.select(index, index);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 
@@ -10,9 +11,14 @@ int COutputListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows.GetSize();
 }
 
+const CSortInfo* COutputListModel::LiveNode(const COutputRow& row) const {
+    return m_catalogue.ContainsNode(row.m_pNode) ? row.m_pNode : nullptr;
+}
+
 QVariant COutputListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.GetSize()) return {};
     const COutputRow& row = m_rows.GetAt(index.row());
+    const CSortInfo* node = LiveNode(row);
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromUtf8(row.m_strText);
@@ -21,13 +27,13 @@ QVariant COutputListModel::data(const QModelIndex& index, int role) const {
             return QString::fromUtf8(name);
         }
         case StatusColourRole:
-            return row.m_pNode ? static_cast<qlonglong>(row.m_pNode->StatusColour()) : -1;
+            return node ? static_cast<qlonglong>(node->StatusColour()) : -1;
         case Qt::ToolTipRole: {
-            if (!row.m_pNode) return QString("Found while scanning");
+            if (!node) return QString("Found while scanning");
             bool inStream = false;
-            for (int k = 0; k < row.m_pNode->GetSize(); ++k)
-                inStream = inStream || row.m_pNode->GetAt(k)->TestFlag(FLAG_INSTREAM);
-            return StatusLegend(row.m_pNode->m_nStatus, inStream);
+            for (int k = 0; k < node->GetSize(); ++k)
+                inStream = inStream || node->GetAt(k)->TestFlag(FLAG_INSTREAM);
+            return StatusLegend(node->m_nStatus, inStream);
         }
         default:
             return {};

@@ -9,14 +9,20 @@
 
 #include "app/OutputRows.h"
 
+class CSortInfo;
+class MyCObArray;
+
 class COutputListModel : public QAbstractListModel {
     Q_OBJECT
   public:
     // The 0xRRGGBB status colour of a row; -1 for a row without node.
     static constexpr int StatusColourRole = Qt::UserRole + 1;
 
-    explicit COutputListModel(COutputRows& rows, QObject* parent = nullptr)
-        : QAbstractListModel(parent), m_rows(rows) {}
+    // The catalogue tells which nodes are alive: a row may still point at a
+    // node that a removal deleted, until the list is refreshed, and the
+    // list can be painted in between (the work pumps messages).
+    COutputListModel(COutputRows& rows, const MyCObArray& catalogue, QObject* parent = nullptr)
+        : QAbstractListModel(parent), m_rows(rows), m_catalogue(catalogue) {}
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -33,7 +39,11 @@ class COutputListModel : public QAbstractListModel {
     void AddLiveRow(const std::string& name);
 
   private:
+    // The row's node when it is still in the catalogue.
+    const CSortInfo* LiveNode(const COutputRow& row) const;
+
     COutputRows& m_rows;
+    const MyCObArray& m_catalogue;
 };
 
 // Status colour 000000 (a node not evaluated yet) is the palette's text, so
