@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the real window for the README, made under Xvfb: the main
 # window after scanning the bundled samples and a mixed mbox, the log window
-# after an extraction with one CRC error, and the Extract dialog. They go
-# into docs/screenshots/. Installs xvfb when it is missing (as root).
+# after an extraction with one CRC error, the Extract dialog, the Rename and
+# Rename from Subject dialogs, both Preferences dialogs and the About box.
+# They go into docs/screenshots/. Installs xvfb when it is missing (as root).
 #
 #   scripts/screenshots.sh
 set -euo pipefail

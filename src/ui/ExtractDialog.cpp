@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,13 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QSizeGrip>
 #include <QStyle>
-#include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +27,7 @@
 #include "core/StringTable.h"
 #include "core/io/FileNames.h"
 #include "core/io/TempFiles.h"
+#include "ui/FolderTree.h"
 #include "ui/OldExtractDialog.h"
 #include "ui/Prompt.h"
 #include "ui/ScreenFit.h"
@@ -299,94 +295,27 @@ CExtractDialog::CExtractDialog(QWidget* parent, CSettings& settings, const CSett
     sync->setToolTip(QString::fromStdString(std::string(LoadString(122))));
     connect(sync, &QPushButton::clicked, this, &CExtractDialog::SyncTreeToText);
 
-    // Folders only, hidden ones too; the model reads a folder when it is
-    // first expanded.
-    m_pModel = new QFileSystemModel(this);
-    m_pModel->setObjectName("folderModel");
-    m_pModel->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    m_pModel->setRootPath("/");
-    m_pTree = new QTreeView(this);
+    m_pTree = new CFolderTree(this);
     m_pTree->setObjectName("folderTree");
-    m_pTree->setModel(m_pModel);
-    m_pTree->setHeaderHidden(true);
-    for (int column = 1; column < m_pModel->columnCount(); ++column)
-        m_pTree->setColumnHidden(column, true);
-    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTree->setMinimumHeight(200);
-
     // A folder picked in the tree, with the mouse or the keys, becomes the
-    // destination; clicking the folder already selected picks it again.
-    const auto pick = [this](const QModelIndex& index) {
-        if (!m_bSelecting && index.isValid()) SetFolderText(m_pModel->filePath(index));
-    };
-    connect(m_pTree, &QTreeView::clicked, this, pick);
-    connect(m_pTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, pick](const QModelIndex& current) {
-                if (m_pTree->selectionModel()->isSelected(current)) pick(current);
-            });
-
-    // Reading a folder in the background inserts and sorts rows, which moves
-    // the chosen folder; the view scrolls after it until the user takes over.
-    m_pFollowTimer = new QTimer(this);
-    m_pFollowTimer->setObjectName("followTimer");
-    m_pFollowTimer->setSingleShot(true);
-    m_pFollowTimer->setInterval(0);
-    connect(m_pFollowTimer, &QTimer::timeout, this, [this]() {
-        if (m_bFollowCurrent) m_pTree->scrollTo(m_pTree->currentIndex());
-    });
-    const auto follow = [this]() {
-        if (m_bFollowCurrent) m_pFollowTimer->start();
-    };
-    connect(m_pModel, &QFileSystemModel::layoutChanged, this, follow);
-    connect(m_pModel, &QFileSystemModel::rowsInserted, this, follow);
-    connect(m_pModel, &QFileSystemModel::directoryLoaded, this, follow);
-    connect(m_pTree->verticalScrollBar(), &QScrollBar::actionTriggered, this,
-            [this]() { m_bFollowCurrent = false; });
-    m_pTree->installEventFilter(this);
-    m_pTree->viewport()->installEventFilter(this);
+    // destination.
+    connect(m_pTree, &CFolderTree::FolderPicked, this, &CExtractDialog::SetFolderText);
 
     SetFolderView(m_pTree, sync);
     if (m_strOpeningFolder != "*")
-        ShowFolderInTree(QString::fromStdString(m_strOpeningFolder), false);
-}
-
-bool CExtractDialog::ShowFolderInTree(const QString& folder, bool open) {
-    const QModelIndex index = m_pModel->index(QDir::cleanPath(folder));
-    if (!index.isValid()) return false;
-    QScopedValueRollback<bool> selecting(m_bSelecting, true);
-    m_pTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
-        m_pTree->expand(above);
-    if (open) m_pTree->expand(index);
-    m_pTree->scrollTo(index);
-    m_bFollowCurrent = true;
-    return true;
+        m_pTree->ShowFolder(QString::fromStdString(m_strOpeningFolder), false);
 }
 
 void CExtractDialog::SyncTreeToText() {
     const std::string folder = TypedFolder();
-    if (folder.empty() || folder == "*" || !ShowFolderInTree(QString::fromStdString(folder), true))
+    if (folder.empty() || folder == "*" ||
+        !m_pTree->ShowFolder(QString::fromStdString(folder), true))
         QApplication::beep();
 }
 
 void CExtractDialog::FirstShown() {
-    if (m_bFollowCurrent) m_pFollowTimer->start();
-}
-
-bool CExtractDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_pTree->viewport() || watched == m_pTree) {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::Wheel:
-            case QEvent::KeyPress:
-                m_bFollowCurrent = false;
-                break;
-            default:
-                break;
-        }
-    }
-    return CExtractDialogBase::eventFilter(watched, event);
+    m_pTree->FollowCurrent();
 }
 
 std::unique_ptr<CExtractDialogBase> MakeExtractDialog(QWidget* parent, CSettings& settings,

@@ -14,16 +14,14 @@
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 
+class CFolderTree;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
-class QTreeView;
 
 // The rows modes of the dialog.
 enum ExtractRowMode : int {
@@ -104,23 +102,11 @@ class CExtractDialog : public CExtractDialogBase {
 
   protected:
     void FirstShown() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Selects the folder in the tree, expands the folders above it (and it
-    // too with open) and scrolls to it. False when the tree has no such
-    // folder.
-    bool ShowFolderInTree(const QString& folder, bool open);
     void SyncTreeToText();
 
-    QFileSystemModel* m_pModel = nullptr;
-    QTreeView* m_pTree = nullptr;
-    bool m_bSelecting = false;  // the tree's selection is being set from code
-    // The view keeps the folder chosen by code in sight while the folders
-    // above it are still being read and sorted, until the user scrolls or
-    // clicks in the tree.
-    bool m_bFollowCurrent = false;
-    QTimer* m_pFollowTimer = nullptr;
+    CFolderTree* m_pTree = nullptr;
 };
 
 // The dialog the settings ask for: the old style with m_bOldExtract.

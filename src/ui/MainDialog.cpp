@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,6 +34,7 @@
 #include "core/scan/HeaderLine.h"
 #include "ui/ClipboardFormats.h"
 #include "ui/ExtractDialog.h"
+#include "ui/HelpPages.h"
 #include "ui/InputListView.h"
 #include "ui/LogDialog.h"
 #include "ui/OutputListView.h"
@@ -268,6 +268,8 @@ void CMainDialog::CreateCommands() {
     stream->setChecked(m_bStreamOn);
     connect(stream, &QAction::triggered, this, &CMainDialog::OnExtractStream);
 
+    CreateDialogCommands();
+
     AddToolButton(ID_FILE_OPEN);
     AddToolButton(ID_EXTRACT);
     AddToolButton(ID_LOG_WINDOW);
@@ -290,6 +292,8 @@ void CMainDialog::CreateMenus() {
     edit->addAction(Command(ID_DELETE_INPUT));
     edit->addAction(Command(ID_EDIT_CLEAR));
     edit->addSeparator();
+    edit->addAction(Command(ID_RENAME));
+    edit->addAction(Command(ID_RENAME_FROM_SUBJECT));
     edit->addAction(Command(ID_REMOVE_OUTPUT));
     edit->addAction(Command(ID_SELECT_ALL));
     edit->addAction(Command(ID_PROPERTIES));
@@ -308,8 +312,11 @@ void CMainDialog::CreateMenus() {
     view->addAction(Command(ID_RESCAN));
     view->addAction(Command(ID_ALWAYS_ON_TOP));
 
+    AddOptionsMenu();
+
     QMenu* help = AddMenu("&Help", "helpMenu");
     help->addAction(Command(ID_HELP_CONTENTS));
+    AddHelpMenuItems(help);
 }
 
 CCommandState CMainDialog::CommandState() const {
@@ -724,18 +731,7 @@ void CMainDialog::OnToggleLog() {
 }
 
 void CMainDialog::OnHelp() {
-    // The help pages are not written yet: the README's section on the window
-    // stands in for them.
-    const QString program = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {program + "/../share/doc/qdx32win/README.md",
-                                     program + "/../README.md", program + "/README.md"}) {
-        if (QFileInfo::exists(candidate)) {
-            QDesktopServices::openUrl(
-                QUrl::fromLocalFile(QFileInfo(candidate).canonicalFilePath()));
-            return;
-        }
-    }
-    TellUser(this, "The help pages are not installed.", QMessageBox::Information);
+    ShowHelpContents(this);
 }
 
 void CMainDialog::OnInputDoubleClicked(const QModelIndex& index) {

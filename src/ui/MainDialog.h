@@ -137,6 +137,20 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     void OnAbort();
     void OnToggleLog();
     void OnHelp();
+
+    // ---- the dialogs (MainDialogDialogs.cpp)
+    void CreateDialogCommands();
+    void AddOptionsMenu();
+    void AddHelpMenuItems(QMenu* help);
+    void OnRename();
+    void RenameOneOutput(int row);
+    void OnRenameFromSubject();
+    void OnListDump();
+    void OnPreferences();
+    void OnAdvancedPreferences();
+    void OnAbout();
+    // The engine's copies of the settings follow the settings in memory.
+    void ApplyEngineSettings();
     void OnInputDoubleClicked(const QModelIndex& index);
     void OnClipboardChanged();
     void PasteFiles(const QStringList& paths);

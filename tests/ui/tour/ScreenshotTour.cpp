@@ -1,6 +1,7 @@
 // Pictures of the real window for the README: the main window after a
-// scan, the log window after an extraction with one CRC error, and the
-// Extract dialog. scripts/screenshots.sh runs it under Xvfb.
+// scan, the log window after an extraction with one CRC error, the Extract
+// dialog, both Rename dialogs, both Preferences dialogs and the About box.
+// scripts/screenshots.sh runs it under Xvfb.
 //
 //   screenshot_tour OUTPUT_FOLDER INPUT...
 //
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,9 +21,15 @@
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "core/catalogue/SortInfo.h"
+#include "core/io/TempFiles.h"
+#include "ui/AboutDialog.h"
+#include "ui/AdvancedPreferencesDialog.h"
 #include "ui/ExtractDialog.h"
 #include "ui/LogDialog.h"
 #include "ui/MainDialog.h"
+#include "ui/PreferencesDialog.h"
+#include "ui/RenameDialog.h"
+#include "ui/SubjectRenameDialog.h"
 
 namespace {
 
@@ -30,6 +38,44 @@ bool Save(QWidget* widget, const QString& path) {
     const bool saved = widget->grab().save(path, "PNG");
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
+}
+
+// Shows a dialog over the window, saves its picture and closes it.
+bool Picture(QWidget* dialog, const QString& path) {
+    dialog->show();
+    (void)QTest::qWaitForWindowExposed(dialog);
+    const bool saved = Save(dialog, path);
+    dialog->close();
+    return saved;
+}
+
+// The dialogs a user opens every week, with what they usually hold.
+bool DialogPictures(CMainDialog& window, CSettings& settings, const QString& output) {
+    bool ok = true;
+    CRenameDialog rename(&window, "pic??.jpg", CRenameDialog::WILDCARD, {});
+    rename.findChild<QLineEdit*>("toEdit")->setText("Summer 2024 - ??.jpg");
+    ok = Picture(&rename, output + "/rename-dialog.png") && ok;
+
+    settings.m_bRemoveSquareBrackets = true;
+    settings.m_bRemoveFilename = true;
+    settings.m_bAddFilename = false;
+    settings.m_bRemoveSpaces = true;
+    settings.m_strRemoveChars.assign(1, '-');
+    CSubjectRenameDialog fromSubject(&window,
+                                     {{"pic01.jpg", "[Summer 2024] Beach at dawn - pic01.jpg "},
+                                      {"pic02.jpg", "[Summer 2024] Harbour lights - pic02.jpg "},
+                                      {"pic10.jpg", "[Summer 2024] Old town at noon - pic10.jpg "}},
+                                     settings, CSettingsFile(), {});
+    fromSubject.resize(fromSubject.sizeHint().width() + 120, fromSubject.sizeHint().height());
+    ok = Picture(&fromSubject, output + "/rename-from-subject.png") && ok;
+
+    CPreferencesDialog preferences(&window, settings);
+    ok = Picture(&preferences, output + "/preferences.png") && ok;
+    CAdvancedPreferencesDialog advanced(&window, settings);
+    ok = Picture(&advanced, output + "/advanced-preferences.png") && ok;
+    CAboutDialog about(&window);
+    ok = Picture(&about, output + "/about-box.png") && ok;
+    return ok;
 }
 
 }  // namespace
@@ -82,5 +128,8 @@ int main(int argc, char** argv) {
     extract.show();
     (void)QTest::qWaitForWindowExposed(&extract);
     ok = Save(&extract, output + "/extract-dialog.png") && ok;
+    extract.close();
+    settings.m_strWorkingDir = DefaultWorkingFolder();
+    ok = DialogPictures(window, settings, output) && ok;
     return ok ? 0 : 1;
 }
