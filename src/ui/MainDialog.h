@@ -97,6 +97,7 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     // is chosen) or off.
     void OnExtractStream();
     bool IsStreamOn() const { return m_bStreamOn; }
+    bool ChooseStreamFolder(std::string& folder);
     void SetStreamFolder(std::string folder);
 
     CQtHost& Host() { return m_host; }

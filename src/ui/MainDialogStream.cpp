@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "app/StreamExtraction.h"
 #include "core/StringTable.h"
+#include "ui/FolderBrowser.h"
 #include "ui/InputListView.h"
 #include "ui/MainDialog.h"
 #include "ui/OutputListView.h"
@@ -63,6 +64,20 @@ void CMainDialog::SetStreamFolder(std::string folder) {
     m_settings.m_strStreamDir = std::move(folder);
 }
 
+// The folder browser, or with "OldExtract" the file dialog in folder mode.
+bool CMainDialog::ChooseStreamFolder(std::string& folder) {
+    const QString title = QString::fromUtf8(LoadString(kTextChooseStreamFolder));
+    if (!m_settings.m_bOldExtract) return BrowseForFolder(this, folder, title);
+    QFileDialog chooser(this, title, QString::fromStdString(folder));
+    chooser.setObjectName("streamFolderDialog");
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return false;
+    folder = chooser.selectedFiles().front().toStdString();
+    return true;
+}
+
 void CMainDialog::OnExtractStream() {
     QAction* command = Command(ID_EXTRACT_STREAM);
     if (IsBusy()) {
@@ -80,19 +95,13 @@ void CMainDialog::OnExtractStream() {
         return;
     }
 
-    const std::string& known = m_settings.m_strStreamDir;
-    QFileDialog chooser(this, QString::fromUtf8(LoadString(kTextChooseStreamFolder)),
-                        QString::fromStdString(known.empty() ? Destination() : known));
-    chooser.setObjectName("streamFolderDialog");
-    chooser.setFileMode(QFileDialog::Directory);
-    chooser.setOption(QFileDialog::ShowDirsOnly);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    const bool chosen = chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty();
-    if (!chosen) {
+    std::string folder =
+        m_settings.m_strStreamDir.empty() ? Destination() : m_settings.m_strStreamDir;
+    if (!ChooseStreamFolder(folder)) {
         command->setChecked(false);
         return;
     }
-    SetStreamFolder(chooser.selectedFiles().front().toStdString());
+    SetStreamFolder(folder);
     m_bStreamOn = true;
     command->setChecked(true);
     if (m_outputs.IsEmpty()) return;

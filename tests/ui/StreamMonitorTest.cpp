@@ -48,16 +48,18 @@ class StreamMonitorTest : public ::testing::Test {
             names << model->index(i, 0).data().toString().section('\t', 0, 0);
         return names;
     }
-    // Chooses the stream folder in the chooser that "Extract Stream..." opens.
+    // Chooses the stream folder in the chooser that "Extract Stream..." opens:
+    // the folder browser, or with "OldExtract" the file dialog.
     void AnswerStreamFolder(const std::string& folder) {
+        const bool old = settings.m_bOldExtract;
         AnswerNextModal(
-            [folder](QWidget* modal) {
-                auto name = modal->findChild<QLineEdit*>("fileNameEdit");
-                ASSERT_NE(name, nullptr);
-                name->setText(QString::fromStdString(folder));
+            [folder, old](QWidget* modal) {
+                auto path = modal->findChild<QLineEdit*>(old ? "fileNameEdit" : "folderEdit");
+                ASSERT_NE(path, nullptr);
+                path->setText(QString::fromStdString(folder));
                 QMetaObject::invokeMethod(modal, "accept");
             },
-            "streamFolderDialog");
+            old ? "streamFolderDialog" : "folderBrowser");
     }
 
     TempDir dir;
@@ -122,7 +124,7 @@ TEST_F(StreamMonitorTest, SwitchingOnAsksForTheFolderAndTheListedFiles) {
 
     // Cancelling the chooser leaves it off.
     AnswerNextModal([](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject"); },
-                    "streamFolderDialog");
+                    "folderBrowser");
     window->Command(ID_EXTRACT_STREAM)->trigger();
     EXPECT_FALSE(window->IsStreamOn());
     EXPECT_FALSE(window->Command(ID_EXTRACT_STREAM)->isChecked());
@@ -144,6 +146,7 @@ TEST_F(StreamMonitorTest, SwitchingOnAsksForTheFolderAndTheListedFiles) {
 }
 
 TEST_F(StreamMonitorTest, SwitchingOnWithNoLeavesTheListedFilesAlone) {
+    settings.m_bOldExtract = true;  // the file dialog chooses the folder
     MakeWindow();
     window->OpenPaths({QString::fromStdString(kE2e + "uu-single.txt")});
     AnswerStreamFolder(Stream());
