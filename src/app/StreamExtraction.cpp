@@ -10,15 +10,10 @@
 
 namespace {
 
-bool AnyPartWaits(const CSortInfo& node) {
-    for (int k = 0; k < node.GetSize(); ++k)
-        if (node.GetAt(k)->TestFlag(FLAG_STREAMWAIT)) return true;
-    return false;
-}
-
 bool QualifiesForStream(const COutputRow& row, const MyCObArray& catalogue) {
     if (!row.m_pNode || !catalogue.ContainsNode(row.m_pNode)) return false;
-    if (row.m_pNode->m_nListState != 2 && !AnyPartWaits(*row.m_pNode)) return false;
+    if (row.m_pNode->m_nListState != 2 && !row.m_pNode->AnyPartFlagged(FLAG_STREAMWAIT))
+        return false;
     const CFInfo* part = row.m_pPart;
     return part && !part->TestFlag(FLAG_NOSTREAM) && part->m_nEncoding != ENC_TEXT &&
            part->m_nEncoding != 0;

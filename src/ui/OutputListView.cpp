@@ -30,10 +30,7 @@ QVariant COutputListModel::data(const QModelIndex& index, int role) const {
             return node ? static_cast<qlonglong>(node->StatusColour()) : -1;
         case Qt::ToolTipRole: {
             if (!node) return QString("Found while scanning");
-            bool inStream = false;
-            for (int k = 0; k < node->GetSize(); ++k)
-                inStream = inStream || node->GetAt(k)->TestFlag(FLAG_INSTREAM);
-            return StatusLegend(node->m_nStatus, inStream);
+            return StatusLegend(node->m_nStatus, node->AnyPartFlagged(FLAG_INSTREAM));
         }
         default:
             return {};

@@ -42,6 +42,8 @@ class CSortInfo {
     // The part array.
     int GetSize() const { return static_cast<int>(m_aParts.size()); }
     bool IsEmpty() const { return m_aParts.empty(); }
+    // Whether any part carries one of the flag bits (FLAG_INSTREAM, ...).
+    bool AnyPartFlagged(uint32_t bits) const;
     CFInfo* GetAt(int index) const;
     CFInfo* operator[](int index) const { return GetAt(index); }
 

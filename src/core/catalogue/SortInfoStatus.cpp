@@ -131,14 +131,14 @@ int CSortInfo::EvaluateStatus() {
     return status;
 }
 
+bool CSortInfo::AnyPartFlagged(uint32_t bits) const {
+    for (const auto& part : m_aParts)
+        if (part->TestFlag(bits)) return true;
+    return false;
+}
+
 uint32_t CSortInfo::StatusColour() const {
-    bool inStream = false;
-    bool waiting = false;
-    for (const auto& part : m_aParts) {
-        inStream = inStream || part->TestFlag(FLAG_INSTREAM);
-        waiting = waiting || part->TestFlag(FLAG_STREAMWAIT);
-    }
-    if (inStream) return waiting ? kPurple : kTeal;
+    if (AnyPartFlagged(FLAG_INSTREAM)) return AnyPartFlagged(FLAG_STREAMWAIT) ? kPurple : kTeal;
     switch (m_nStatus) {
         case STATUS_CHANGED:
             return kBlack;

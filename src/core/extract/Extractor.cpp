@@ -48,13 +48,6 @@ bool OffersDuplicateChoice(const CFInfo& part, const CExtractOptions& options) {
     return options.bYouChooseDuplicate && part.m_nTotal > 1 && part.m_pNextDup;
 }
 
-// Whether an earlier stream call wrote this output's file and keeps it.
-bool HoldsStreamFile(const CSortInfo& node) {
-    for (int i = 0; i < node.GetSize(); ++i)
-        if (node.GetAt(i)->TestFlag(FLAG_INSTREAM)) return true;
-    return false;
-}
-
 // The host's choice when it is active or one of its chain; active else.
 CFInfo* CheckedChoice(CFInfo* active, CFInfo* chosen) {
     for (CFInfo* copy = active; copy; copy = copy->m_pNextDup)
@@ -156,7 +149,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     }
     // The file an earlier stream call wrote for this output is its own to
     // replace.
-    if (request.bStream && HoldsStreamFile(node)) ::unlink(m_strOutputPath.c_str());
+    if (request.bStream && node.AnyPartFlagged(FLAG_INSTREAM)) ::unlink(m_strOutputPath.c_str());
     const int existing = PrepareExistingFile(start);
     if (existing != 0) return existing;
     if (!OpenOutput()) return EXTRACT_SKIPPED;
