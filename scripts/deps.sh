@@ -15,6 +15,9 @@ packages=(
   python3
   # /usr/bin/time measures the peak memory of bench/memory.sh
   time
+  # groff checks the manual page; dpkg-dev finds the Debian package's
+  # dependencies (cpack -G DEB)
+  groff-base dpkg-dev
 )
 if [ "${QDX_FUZZ:-0}" = 1 ]; then
   packages+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
