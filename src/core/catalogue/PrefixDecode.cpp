@@ -6,35 +6,11 @@
 
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/FileTypes.h"
-#include "core/decode/Base64Text.h"
+#include "core/decode/SixBitTables.h"
 
 namespace {
 
-constexpr uint8_t kInvalid = 127;
-
-using ValueTable = std::array<uint8_t, 256>;
-
-constexpr ValueTable MakeUUValues() {
-    ValueTable t{};
-    for (int c = 0; c < 256; ++c)
-        t[static_cast<size_t>(c)] =
-            c >= 0x20 && c <= 0x7F ? static_cast<uint8_t>((c - 0x20) & 63) : kInvalid;
-    return t;
-}
-
-constexpr ValueTable MakeAlphabetValues(std::string_view alphabet) {
-    ValueTable t{};
-    for (auto& v : t) v = kInvalid;
-    for (size_t i = 0; i < alphabet.size(); ++i)
-        t[static_cast<uint8_t>(alphabet[i])] = static_cast<uint8_t>(i);
-    return t;
-}
-
-constexpr ValueTable kUUValues = MakeUUValues();
-constexpr ValueTable kXXValues =
-    MakeAlphabetValues("+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-constexpr ValueTable kBinHexValues =
-    MakeAlphabetValues("!\"#$%&'()*+,-012345689@ABCDEFGHIJKLMNPQRSTUVXYZ[`abcdefhijklmpqr");
+using ValueTable = SixBitTable;
 
 uint8_t ValueOf(const ValueTable& table, char c) {
     return table[static_cast<uint8_t>(c)];
@@ -49,7 +25,7 @@ int SixBitRun(const char* text, int begin, int end, const ValueTable& table, uin
     int count = 0;
     for (int i = begin; i < end && count < maximum; ++i) {
         const uint8_t v = ValueOf(table, text[i]);
-        if (v == kInvalid) break;
+        if (v == kInvalidSixBit) break;
         acc = ((acc << 6) | v) & 0xFFFFu;
         bits += 6;
         if (bits >= 8) {
@@ -66,27 +42,14 @@ int DecodeCountedLine(const char* line, int length, const ValueTable& table, uin
                       int maximum) {
     if (length < 1) return 0;
     const uint8_t announced = ValueOf(table, line[0]);
-    if (announced == kInvalid || announced > 45) return 0;
+    if (announced == kInvalidSixBit || announced > 45) return 0;
     const int characters = announced * 4 / 3;
     const int end = 1 + characters < length ? 1 + characters : length;
     return SixBitRun(line, 1, end, table, out, maximum);
 }
 
 int DecodeBase64Prefix(const char* line, int length, uint8_t* out, int maximum) {
-    unsigned acc = 0;
-    int bits = 0;
-    int count = 0;
-    for (int i = 0; i < length && count < maximum; ++i) {
-        const uint8_t v = kBase64Values[static_cast<uint8_t>(line[i])];
-        if (v >= 64) break;
-        acc = ((acc << 6) | v) & 0xFFFFu;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out[count++] = static_cast<uint8_t>(acc >> bits);
-        }
-    }
-    return count;
+    return SixBitRun(line, 0, length, kBase64Table, out, maximum);
 }
 
 // BinHex: six-bit groups, then the run-length layer (0x90 n repeats the byte
@@ -95,7 +58,7 @@ int DecodeBinHexPrefix(const char* line, int length, uint8_t* out, int maximum) 
     int begin = length > 0 && line[0] == ':' ? 1 : 0;
     uint8_t raw[64];
     const int rawCount =
-        SixBitRun(line, begin, length, kBinHexValues, raw, static_cast<int>(sizeof raw));
+        SixBitRun(line, begin, length, kBinHexTable, raw, static_cast<int>(sizeof raw));
     int count = 0;
     uint8_t last = 0;
     bool marker = false;
@@ -165,9 +128,9 @@ int DecodeLinePrefix(const char* line, int length, int encoding, uint8_t* out, i
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
     switch (encoding) {
         case ENC_UU:
-            return DecodeCountedLine(line, length, kUUValues, out, maximum);
+            return DecodeCountedLine(line, length, kUUTable, out, maximum);
         case ENC_XX:
-            return DecodeCountedLine(line, length, kXXValues, out, maximum);
+            return DecodeCountedLine(line, length, kXXTable, out, maximum);
         case ENC_BASE64:
             return DecodeBase64Prefix(line, length, out, maximum);
         case ENC_BINHEX:

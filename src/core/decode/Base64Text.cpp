@@ -4,8 +4,6 @@
 
 #include "core/decode/SixBitTables.h"
 
-const std::array<uint8_t, 256> kBase64Values = kBase64Table;
-
 int DecodeBase64Text(const char* text, uint8_t* dest, int length, int maximum, bool stopAtInvalid) {
     if (!text || !dest) return -1;
     const size_t n = length > 0 ? static_cast<size_t>(length) : std::strlen(text);
@@ -14,8 +12,8 @@ int DecodeBase64Text(const char* text, uint8_t* dest, int length, int maximum, b
     uint8_t c[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < n; ++i) {
         const auto ch = static_cast<uint8_t>(text[i]);
-        const uint8_t v = kBase64Values[ch];
-        if (v == 127 && ch != '=') {
+        const uint8_t v = kBase64Table[ch];
+        if (v == kInvalidSixBit && ch != '=') {
             if (stopAtInvalid) break;
             continue;
         }

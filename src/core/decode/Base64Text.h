@@ -5,9 +5,6 @@
 #include <array>
 #include <cstdint>
 
-// The Base64 alphabet's value of each byte, 127 for any other byte ("=" too).
-extern const std::array<uint8_t, 256> kBase64Values;
-
 // Decodes Base64 text into dest. length <= 0 means the zero-terminated text,
 // maximum <= 0 no limit. With stopAtInvalid a byte outside the alphabet (other
 // than "=") ends the text; otherwise it is skipped. A pad ends the decoding.

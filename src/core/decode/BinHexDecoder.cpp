@@ -5,20 +5,10 @@
 #include <array>
 #include <vector>
 
+#include "core/decode/SixBitTables.h"
 #include "core/io/BufFile.h"
 
 namespace {
-
-constexpr char kAlphabet[] = "!\"#$%&'()*+,-012345689@ABCDEFGHIJKLMNPQRSTUVXYZ[`abcdefhijklmpqr";
-static_assert(sizeof(kAlphabet) == 65, "the BinHex alphabet has 64 characters");
-
-constexpr std::array<int8_t, 256> MakeValues() {
-    std::array<int8_t, 256> t{};
-    for (auto& v : t) v = -1;
-    for (int i = 0; i < 64; ++i) t[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
-    return t;
-}
-constexpr std::array<int8_t, 256> kValues = MakeValues();
 
 constexpr std::array<uint16_t, 256> MakeCrcTable() {
     std::array<uint16_t, 256> t{};
@@ -116,8 +106,8 @@ class CBinHexReader {
         int got = 0;
         for (; got < 4; ++got) {
             const int c = NextChar();
-            const int value = c < 0 ? -1 : kValues[static_cast<uint8_t>(c)];
-            if (value < 0) {
+            const int value = c < 0 ? kInvalidSixBit : kBinHexTable[static_cast<uint8_t>(c)];
+            if (value == kInvalidSixBit) {
                 m_bEnded = true;
                 break;
             }
@@ -231,11 +221,8 @@ class CRemoveOnExit {
 }  // namespace
 
 bool IsBinHexChar(int c) {
-    return c == ':' || (c >= 0 && c < 256 && kValues[static_cast<uint8_t>(c)] >= 0);
-}
-
-int BinHexValue(uint8_t c) {
-    return kValues[c];
+    return c == ':' ||
+           (c >= 0 && c < 256 && kBinHexTable[static_cast<uint8_t>(c)] != kInvalidSixBit);
 }
 
 uint16_t BinHexCrc16(uint16_t crc, const uint8_t* data, size_t n) {

@@ -38,9 +38,6 @@ struct CBinHexHeader {
 // that open and close the data), the characters the collection keeps.
 bool IsBinHexChar(int c);
 
-// The 6-bit value of a character of the alphabet, -1 for any other byte.
-int BinHexValue(uint8_t c);
-
 // CRC-16 with the polynomial 0x1021, most significant bit first, from 0; the
 // value equals the bit-by-bit register after the bytes and two zero bytes.
 uint16_t BinHexCrc16(uint16_t crc, const uint8_t* data, size_t n);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/decode/Base64Text.h"
+#include "core/decode/SixBitTables.h"
 #include "core/io/BufFile.h"
 
 namespace {
@@ -107,8 +107,10 @@ void PutUtf7Unit(CLineWriter& out, int high, int low) {
 // punctuation, which are text. A unit whose characters are not all on the
 // line is not written.
 int DecodeUtf7Run(const char* line, int n, int i, CLineWriter& out) {
-    auto v = [&](int k) { return static_cast<int>(kBase64Values[static_cast<uint8_t>(line[k])]); };
-    auto outside = [&](int k) { return kBase64Values[static_cast<uint8_t>(line[k])] == 127; };
+    auto v = [&](int k) { return static_cast<int>(kBase64Table[static_cast<uint8_t>(line[k])]); };
+    auto outside = [&](int k) {
+        return kBase64Table[static_cast<uint8_t>(line[k])] == kInvalidSixBit;
+    };
     auto after = [&](int k) { return line[k] == '-' ? k + 1 : k; };
     for (;;) {
         if (i + 3 > n) return n;

@@ -1,6 +1,8 @@
 #pragma once
-// Alphabets and decode tables of the three six-bit encodings (UU, XX,
-// Base64), built at compile time. Every table maps a byte to its six-bit
+// Alphabets and decode tables of the six-bit encodings (UU, XX, Base64 and
+// the BinHex 4.0 character layer), built at compile time; the scanner's line
+// recognisers, the decoders and type detection all read these, so a line the
+// scanner accepts is a line the decoder understands. Every table maps a byte to its six-bit
 // value, or to kInvalidSixBit for a byte outside the alphabet.
 
 #include <array>
@@ -14,6 +16,9 @@ inline constexpr char kBase64Alphabet[68] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/\0\0\0";
 inline constexpr char kXXAlphabet[68] =
     "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\0\0\0";
+// BinHex leaves out the characters that look alike in print (7 O W g n o s z).
+inline constexpr char kBinHexAlphabet[68] =
+    "!\"#$%&'()*+,-012345689@ABCDEFGHIJKLMNPQRSTUVXYZ[`abcdefhijklmpqr\0\0\0";
 // UU writes the back quote for 0 (a space would be lost at the end of a line
 // by many mail programs), then 0x21 to 0x5F for 1 to 63.
 inline constexpr char kUUAlphabet[68] =
@@ -42,3 +47,4 @@ constexpr SixBitTable MakeUUTable() {
 inline constexpr SixBitTable kUUTable = MakeUUTable();
 inline constexpr SixBitTable kXXTable = MakeSixBitTable(kXXAlphabet);
 inline constexpr SixBitTable kBase64Table = MakeSixBitTable(kBase64Alphabet);
+inline constexpr SixBitTable kBinHexTable = MakeSixBitTable(kBinHexAlphabet);

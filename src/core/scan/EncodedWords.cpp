@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/decode/Base64Text.h"
+#include "core/decode/SixBitTables.h"
 #include "core/scan/NameCharset.h"
 
 namespace {
@@ -148,8 +149,8 @@ int DecodeUtf7(char* p, int n) {
         uint32_t bits = 0;
         int nbits = 0;
         bool afterHighSurrogate = false;
-        while (i < n && kBase64Values[static_cast<uint8_t>(p[i])] != 127) {
-            bits = ((bits << 6) | kBase64Values[static_cast<uint8_t>(p[i])]) & 0x3FFFFF;
+        while (i < n && kBase64Table[static_cast<uint8_t>(p[i])] != kInvalidSixBit) {
+            bits = ((bits << 6) | kBase64Table[static_cast<uint8_t>(p[i])]) & 0x3FFFFF;
             nbits += 6;
             ++i;
             if (nbits < 16) continue;

@@ -65,7 +65,7 @@ bool AllInAlphabet(const CPaddedLine& line, int size, const std::array<uint8_t, 
     for (int i = 0; i < size; ++i) {
         const uint8_t b = line[i];
         if (IsLineEnd(b)) return true;
-        if (table[b] == kInvalidCode) return false;
+        if (table[b] == kInvalidSixBit) return false;
         if (upperCaseOnly && kCaseTable[b] != b) return false;
     }
     return true;
@@ -112,7 +112,7 @@ bool AllInUUAlphabet(const CPaddedLine& line, int size, bool upperCaseOnly) {
     for (; i < real; ++i) {
         const uint8_t b = bytes[i];
         if (IsLineEnd(b)) return true;
-        if (kUUDecode[b] == kInvalidCode) return false;
+        if (kUUTable[b] == kInvalidSixBit) return false;
         if (upperCaseOnly && kCaseTable[b] != b) return false;
     }
     // Past the real line the bytes read as zero, outside the alphabet.
@@ -122,8 +122,8 @@ bool AllInUUAlphabet(const CPaddedLine& line, int size, bool upperCaseOnly) {
 bool UULineTest(const CPaddedLine& line, int length, bool strict) {
     const int size = WithoutLineEnds(line, length);
     if (size <= 0) return false;
-    const int value = kUUDecode[line[0]];
-    if (value == kInvalidCode) return false;
+    const int value = kUUTable[line[0]];
+    if (value == kInvalidSixBit) return false;
     const int announced = value * 4 / 3;
     if (size <= announced) return false;
     if (strict && size > announced + 4) return false;
@@ -133,10 +133,10 @@ bool UULineTest(const CPaddedLine& line, int length, bool strict) {
 bool XXLineTest(const CPaddedLine& line, int length) {
     const int size = WithoutLineEnds(line, length);
     if (size <= 0) return false;
-    const int value = kXXDecode[line[0]];
-    if (value == kInvalidCode) return false;
+    const int value = kXXTable[line[0]];
+    if (value == kInvalidSixBit) return false;
     if (size < value * 4 / 3) return false;
-    return AllInAlphabet(line, size, kXXDecode, false);
+    return AllInAlphabet(line, size, kXXTable, false);
 }
 
 // The number of data characters a length character announces, as whole
@@ -161,8 +161,8 @@ int DecodeBinHexGroups(const uint8_t* text, int size, uint8_t* out, int maximum)
         uint8_t v[4] = {0, 0, 0, 0};
         int valid = 0;
         while (valid < 4 && pos + valid < size) {
-            v[valid] = kBinHexDecode[text[pos + valid]];
-            if (v[valid] == kInvalidCode) break;
+            v[valid] = kBinHexTable[text[pos + valid]];
+            if (v[valid] == kInvalidSixBit) break;
             ++valid;
         }
         if (valid < 2) break;
@@ -214,7 +214,7 @@ bool IsBase64Line(const char* line, int length) {
     // mean the line is something else.
     for (int i = 0; i < size; ++i) {
         const uint8_t b = bytes[i];
-        if (kBase64Decode[b] != kInvalidCode) continue;
+        if (kBase64Table[b] != kInvalidSixBit) continue;
         const bool nearEnd = size - 1 - i <= 4;
         if (nearEnd && (b == '=' || IsLineEnd(b))) continue;
         return false;
@@ -231,7 +231,7 @@ bool IsBinHexLine(const char* line, int contentLength) {
     for (int i = 0; i < contentLength - 1; ++i) {
         const uint8_t b = bytes[i];
         if (b == 0 || IsLineEnd(b)) break;
-        if (kBinHexDecode[b] != kInvalidCode) continue;
+        if (kBinHexTable[b] != kInvalidSixBit) continue;
         if (i == 0 && b == ':') continue;
         if (b == ' ' && mayHoldSpaces) continue;
         return false;
@@ -251,12 +251,12 @@ int ClassifyDataLine(const char* line, int length) {
     if (content == 0) return ENC_NONE;
 
     int uuExpected = -1;
-    const int uuValue = kUUDecode[bytes[0]];
-    if (uuValue != kInvalidCode && uuValue <= kFullUULineBytes)
+    const int uuValue = kUUTable[bytes[0]];
+    if (uuValue != kInvalidSixBit && uuValue <= kFullUULineBytes)
         uuExpected = ExpectedDataLength(uuValue, content);
     int xxExpected = -1;
-    const int xxValue = kXXDecode[bytes[0]];
-    if (xxValue != kInvalidCode) xxExpected = ExpectedDataLength(xxValue, content);
+    const int xxValue = kXXTable[bytes[0]];
+    if (xxValue != kInvalidSixBit) xxExpected = ExpectedDataLength(xxValue, content);
 
     const CPaddedLine padded(line, length);
     int bits = ENC_NONE;

@@ -7,7 +7,7 @@
 // Lengths count the line's bytes including its line end (except where a
 // function says otherwise); the tests drop trailing LF and CR themselves.
 
-#include "core/scan/DecodeTables.h"
+#include "core/decode/SixBitTables.h"
 
 // UU data: the length character's value n must be valid and the line (length
 // character included, line end dropped) longer than n * 4 / 3, with every

@@ -1,4 +1,5 @@
 #include "core/decode/BinHexDecoder.h"
+#include "core/decode/SixBitTables.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST(BinHexDecoderTest, AlphabetAndCollectedCharacters) {
     int count = 0;
     for (int c = 0; c < 256; ++c) {
         const char* at = c == 0 ? nullptr : std::strchr(kAlphabet, c);
-        EXPECT_EQ(BinHexValue(static_cast<uint8_t>(c)), at ? at - kAlphabet : -1) << c;
+        EXPECT_EQ(kBinHexTable[c], at ? at - kAlphabet : kInvalidSixBit) << c;
         EXPECT_EQ(IsBinHexChar(c), at != nullptr || c == ':') << c;
         count += IsBinHexChar(c) ? 1 : 0;
     }

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "core/decode/Base64Text.h"
+#include <string>
 
 namespace {
 
@@ -36,7 +35,6 @@ TEST(SixBitTablesTest, EveryByteFollowsItsFormula) {
     for (int c = 0; c < 256; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(kBase64Table[c], Base64Formula(c));
-        EXPECT_EQ(kBase64Values[c], Base64Formula(c));
         EXPECT_EQ(kXXTable[c], XXFormula(c));
         EXPECT_EQ(kUUTable[c], UUFormula(c));
     }
@@ -63,6 +61,18 @@ TEST(SixBitTablesTest, AlphabetsRoundTripAndEndInFourZeroBytes) {
     }
     EXPECT_EQ(kUUAlphabet[0], '`');
     for (int v = 1; v < 64; ++v) EXPECT_EQ(kUUAlphabet[v], 0x20 + v);
+}
+
+// BinHex leaves out the characters that look alike in print; its colon
+// marks are not data either.
+TEST(SixBitTablesTest, BinHexAlphabetLeavesOutLookalikes) {
+    EXPECT_EQ(std::strlen(kBinHexAlphabet), 64u);
+    for (int v = 0; v < 64; ++v)
+        EXPECT_EQ(kBinHexTable[static_cast<uint8_t>(kBinHexAlphabet[v])], v);
+    for (char c : std::string("7OWgnosz:"))
+        EXPECT_EQ(kBinHexTable[static_cast<uint8_t>(c)], kInvalidSixBit) << c;
+    EXPECT_EQ(kBinHexTable['!'], 0);
+    EXPECT_EQ(kBinHexTable['r'], 63);
 }
 
 // The pad is outside the alphabet: it decodes to the invalid marker.
