@@ -6,6 +6,8 @@
 
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/FileTypes.h"
+#include "core/decode/BNewsDecoder.h"
+#include "core/decode/BinHexRunLength.h"
 #include "core/decode/SixBitTables.h"
 
 namespace {
@@ -59,25 +61,15 @@ int DecodeBinHexPrefix(const char* line, int length, uint8_t* out, int maximum) 
     uint8_t raw[64];
     const int rawCount =
         SixBitRun(line, begin, length, kBinHexTable, raw, static_cast<int>(sizeof raw));
+    CBinHexRunExpander runs;
     int count = 0;
-    uint8_t last = 0;
-    bool marker = false;
-    for (int i = 0; i < rawCount && count < maximum; ++i) {
-        const uint8_t b = raw[i];
-        if (marker) {
-            marker = false;
-            if (b == 0) {
-                out[count++] = 0x90;
-                last = 0x90;
-            } else {
-                for (int r = 1; r < b && count < maximum; ++r) out[count++] = last;
-            }
-        } else if (b == 0x90) {
-            marker = true;
-        } else {
+    for (int i = 0; i < rawCount; ++i) {
+        const bool room = runs.Feed(raw[i], [&](uint8_t b) {
+            if (count >= maximum) return false;
             out[count++] = b;
-            last = b;
-        }
+            return true;
+        });
+        if (!room) break;
     }
     return count;
 }
@@ -102,20 +94,13 @@ int DecodeYencPrefix(const char* line, int length, uint8_t* out, int maximum) {
 // BNews: 41 characters from 0x20 up are the base-224 digits of 40 bytes,
 // least significant first; the bytes come out little-endian.
 int DecodeBNewsPrefix(const char* line, int length, uint8_t* out, int maximum) {
-    constexpr int kGroup = 41;
+    constexpr int kGroup = BNewsState::kGroupChars;
     if (length < kGroup) return 0;
     for (int i = 0; i < kGroup; ++i)
         if (static_cast<uint8_t>(line[i]) < 0x20) return 0;
-    uint8_t value[40] = {};
-    for (int i = kGroup - 1; i >= 0; --i) {
-        unsigned carry = static_cast<uint8_t>(line[i]) - 32u;
-        for (uint8_t& byte : value) {
-            const unsigned product = byte * 224u + carry;
-            byte = static_cast<uint8_t>(product);
-            carry = product >> 8;
-        }
-    }
-    const int count = maximum < 40 ? maximum : 40;
+    uint8_t value[BNewsState::kGroupBytes];
+    BNewsGroupToBytes(reinterpret_cast<const uint8_t*>(line), value);
+    const int count = maximum < BNewsState::kGroupBytes ? maximum : BNewsState::kGroupBytes;
     std::memcpy(out, value, static_cast<size_t>(count));
     return count;
 }

@@ -12,10 +12,12 @@ constexpr int kFullLineLength = 6 * BNewsState::kGroupChars;
 constexpr unsigned kDigitBase = 224;
 constexpr uint8_t kFirstDigit = 0x20;
 
+}  // namespace
+
 // The 40 bytes of a group: the low 320 bits of the group's number, least
 // significant byte first. The number is built digit by digit from the most
 // significant one in five 64-bit limbs; what overflows 320 bits is dropped.
-void GroupToBytes(const uint8_t* group, uint8_t* bytes) {
+void BNewsGroupToBytes(const uint8_t* group, uint8_t* bytes) {
     uint64_t limbs[5] = {0, 0, 0, 0, 0};
     for (int i = BNewsState::kGroupChars - 1; i >= 0; --i) {
         unsigned __int128 carry = static_cast<uint8_t>(group[i] - kFirstDigit);
@@ -28,8 +30,6 @@ void GroupToBytes(const uint8_t* group, uint8_t* bytes) {
     for (int i = 0; i < BNewsState::kGroupBytes; ++i)
         bytes[i] = static_cast<uint8_t>(limbs[i / 8] >> (8 * (i % 8)));
 }
-
-}  // namespace
 
 void ResetBNewsState(BNewsState& state) {
     state.m_nCollected = 0;
@@ -65,7 +65,7 @@ int DecodeBNewsLine(char* line, CBufFile* output, BNewsState& state, bool raw) {
             return LINE_CONTINUES;
         }
         uint8_t bytes[BNewsState::kGroupBytes];
-        GroupToBytes(state.m_byGroup, bytes);
+        BNewsGroupToBytes(state.m_byGroup, bytes);
         const int count = std::min<int32_t>(BNewsState::kGroupBytes, state.m_nExpected);
         for (int b = 0; b < count; ++b) out.Put(bytes[b]);
         state.m_nExpected -= count;

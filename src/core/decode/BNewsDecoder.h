@@ -18,6 +18,10 @@ struct BNewsState {
     int32_t m_nExpected = 0;  // output bytes still expected
 };
 
+// The 40 bytes of a group of 41 characters (each at least 0x20): the low 320
+// bits of the group's number, least significant byte first.
+void BNewsGroupToBytes(const uint8_t* group, uint8_t* bytes);
+
 // Forgets the current group and expects no bytes.
 void ResetBNewsState(BNewsState& state);
 

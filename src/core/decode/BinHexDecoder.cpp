@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/decode/BinHexRunLength.h"
 #include "core/decode/SixBitTables.h"
 #include "core/io/BufFile.h"
 
@@ -21,7 +22,6 @@ constexpr std::array<uint16_t, 256> MakeCrcTable() {
 }
 constexpr std::array<uint16_t, 256> kCrcTable = MakeCrcTable();
 
-constexpr uint8_t kRunMarker = 0x90;
 constexpr size_t kNameKept = 63;
 constexpr size_t kBlock = 65536;
 
@@ -37,26 +37,15 @@ class CBinHexReader {
     int NextByte() {
         if (m_nRepeats > 0) {
             --m_nRepeats;
-            return Deliver(m_nLast);
+            return Deliver(m_runs.Last());
         }
         for (;;) {
             const int b = NextGroupByte();
             if (b < 0) return -1;
-            if (b != kRunMarker) {
-                m_nLast = static_cast<uint8_t>(b);
-                return Deliver(m_nLast);
-            }
-            const int count = NextGroupByte();
-            if (count < 0) return -1;
-            if (count == 0) {
-                m_nLast = kRunMarker;
-                return Deliver(m_nLast);
-            }
-            // The byte before the marker occurs count times in all; a count
-            // of 1 adds nothing and the stream goes on.
-            if (count >= 2) {
-                m_nRepeats = count - 2;
-                return Deliver(m_nLast);
+            const int n = m_runs.Take(static_cast<uint8_t>(b));
+            if (n > 0) {
+                m_nRepeats = n - 1;
+                return Deliver(m_runs.Last());
             }
         }
     }
@@ -130,8 +119,8 @@ class CBinHexReader {
     int m_nGroupPos = 0;
     int m_nGroupValid = 0;
     bool m_bEnded = false;
-    uint8_t m_nLast = 0;
-    int m_nRepeats = 0;
+    CBinHexRunExpander m_runs;  // the run-length layer
+    int m_nRepeats = 0;         // copies of m_runs.Last() still to deliver
 };
 
 // Reads the header; returns 1 when its CRC holds, else a BinHexResult.

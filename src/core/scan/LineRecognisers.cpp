@@ -9,7 +9,7 @@
 #endif
 
 #include "core/catalogue/Encoding.h"
-#include "core/scan/BinHexRunLength.h"
+#include "core/decode/BinHexRunLength.h"
 #include "core/scan/CaseTable.h"
 
 namespace {

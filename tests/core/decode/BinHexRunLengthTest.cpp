@@ -1,4 +1,4 @@
-#include "core/scan/BinHexRunLength.h"
+#include "core/decode/BinHexRunLength.h"
 
 #include <gtest/gtest.h>
 

@@ -9,27 +9,36 @@ inline constexpr uint8_t kBinHexRunMarker = 0x90;
 
 class CBinHexRunExpander {
   public:
-    // Takes the next decoded byte and calls emit(byte) for every byte of
-    // expanded data it stands for (none, one or up to 254). emit returns
-    // false to be told no more bytes of this run; Feed then returns false too.
-    template <typename Emit>
-    bool Feed(uint8_t byte, Emit&& emit) {
+    // Takes the next decoded byte and says how many bytes of expanded data it
+    // stands for (0 to 254), each of them Last().
+    int Take(uint8_t byte) {
         if (m_bCountNext) {
             m_bCountNext = false;
             if (byte == 0) {
                 m_nLast = kBinHexRunMarker;
-                return emit(kBinHexRunMarker);
+                return 1;
             }
-            for (int i = 1; i < byte; ++i)
-                if (!emit(m_nLast)) return false;
-            return true;
+            return byte - 1;
         }
         if (byte == kBinHexRunMarker) {
             m_bCountNext = true;
-            return true;
+            return 0;
         }
         m_nLast = byte;
-        return emit(byte);
+        return 1;
+    }
+
+    // The byte the data delivered by Take repeats.
+    uint8_t Last() const { return m_nLast; }
+
+    // Takes the next decoded byte and calls emit(byte) for every byte of
+    // expanded data it stands for. emit returns false to be told no more
+    // bytes of this run; Feed then returns false too.
+    template <typename Emit>
+    bool Feed(uint8_t byte, Emit&& emit) {
+        for (int n = Take(byte); n > 0; --n)
+            if (!emit(m_nLast)) return false;
+        return true;
     }
 
     void Reset() {
