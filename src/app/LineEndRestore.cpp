@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ constexpr size_t kBinHexLead = 15;
 constexpr size_t kBinHexLeastRest = 47;
 
 constexpr size_t kUnset = static_cast<size_t>(-1);
-
-bool StartsWithNoCase(std::string_view text, std::string_view word) {
-    if (text.size() < word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(word[i])))
-            return false;
-    return true;
-}
 
 // What one look-ahead from the running position found.
 struct CLookAhead {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/catalogue/Encoding.h"
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -286,8 +287,7 @@ std::string_view DetectTypeFromData(const char* line, int length, int encoding, 
     if (type) *type = 0;
     if (!line) return {};
     if (length < 0) length = static_cast<int>(std::strlen(line));
-    int content = length;
-    while (content > 0 && (line[content - 1] == '\n' || line[content - 1] == '\r')) --content;
+    const int content = WithoutLineEnd(line, length);
     if (encoding == ENC_NONE || encoding == ENC_QP || content < 16) return {};
 
     static constexpr int kDecodable[] = {ENC_UU,     ENC_XX,   ENC_BASE64,
@@ -308,13 +308,6 @@ namespace {
 
 char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view word) {
-    if (text.size() < word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (Upper(text[i]) != Upper(word[i])) return false;
-    return true;
 }
 
 struct CMimeSubtype {

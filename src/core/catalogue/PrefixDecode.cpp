@@ -9,6 +9,7 @@
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/BinHexRunLength.h"
 #include "core/decode/SixBitTables.h"
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ int DecodeBNewsPrefix(const char* line, int length, uint8_t* out, int maximum) {
 int DecodeLinePrefix(const char* line, int length, int encoding, uint8_t* out, int maximum) {
     if (!line || !out || maximum <= 0) return 0;
     if (length < 0) length = static_cast<int>(std::strlen(line));
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+    length = WithoutLineEnd(line, length);
     switch (encoding) {
         case ENC_UU:
             return DecodeCountedLine(line, length, kUUTable, out, maximum);

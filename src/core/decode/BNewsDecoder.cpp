@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/decode/DecodedBytes.h"
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int DecodeBNewsLine(char* line, CBufFile* output, BNewsState& state, bool raw) {
     if (!line) return 0;
     int n = static_cast<int>(std::strlen(line));
     if (raw) {
-        WriteRawLine(output, line, LengthWithoutLineEnds(line, n));
+        WriteRawLine(output, line, WithoutLineEnd(line, n));
         return 0;
     }
     if (n > 0 && line[n - 1] == '\n') --n;

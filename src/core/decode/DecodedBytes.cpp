@@ -1,6 +1,7 @@
 #include "core/decode/DecodedBytes.h"
 
 #include "core/io/BufFile.h"
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -48,9 +49,4 @@ void WriteRawLine(CBufFile* output, const char* line, int length) {
     if (!output) return;
     if (length > 0) output->Write(line, static_cast<unsigned>(length));
     output->Write("\r\n", 2);
-}
-
-int LengthWithoutLineEnds(const char* line, int length) {
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
-    return length;
 }

@@ -53,6 +53,3 @@ class CDecodedBytes {
 // Copies a line in raw mode: its bytes, then "\r\n". Raw copies are written
 // as blocks and so are not counted as decoded bytes.
 void WriteRawLine(CBufFile* output, const char* line, int length);
-
-// The length of a line without its trailing carriage returns and line feeds.
-int LengthWithoutLineEnds(const char* line, int length);

@@ -12,6 +12,7 @@
 // short macros (WIDTH, WORD, BLACK...), so it comes last and stays here.
 extern "C" {
 #include <compface.h>
+#include "core/io/TextChars.h"
 }
 #endif
 
@@ -21,24 +22,8 @@ constexpr bool IsFaceCharacter(char c) {
     return c >= '!' && c <= '~';
 }
 
-constexpr bool IsWhiteSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 int LineLength(const char* line, int length) {
     return length >= 0 ? length : static_cast<int>(std::strlen(line));
-}
-
-bool StartsWithNoCase(const char* line, int n, std::string_view prefix) {
-    if (n < static_cast<int>(prefix.size())) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = line[i];
-        char p = prefix[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 'a' + 'A');
-        if (c != p) return false;
-    }
-    return true;
 }
 
 void Put16(uint8_t* p, unsigned v) {
@@ -142,7 +127,7 @@ int CXFaceAccumulator::AddLine(const char* line, int length, CBufFile* output, b
     int n = LineLength(line, length);
     if (!m_bContinuing) {
         m_strValue.clear();
-        if (StartsWithNoCase(line, n, "X-Face: ")) {
+        if (StartsWithNoCase(std::string_view(line, n), "X-Face: ")) {
             line += 8;
             n -= 8;
         }
@@ -169,7 +154,7 @@ int CFaceAccumulator::AddLine(const char* line, int length, CBufFile* output, bo
     int n = LineLength(line, length);
     int start = 0;
     while (start < n && IsWhiteSpace(line[start])) ++start;
-    if (StartsWithNoCase(line + start, n - start, "Face: ")) start += 6;
+    if (StartsWithNoCase(std::string_view(line + start, n - start), "Face: ")) start += 6;
     while (n > start && line[n - 1] == '\n') --n;
     const size_t room = kMaxFaceText - m_strText.size();
     m_strText.append(line + start, std::min(static_cast<size_t>(n - start), room));

@@ -4,6 +4,7 @@
 
 #include "core/decode/DecodedBytes.h"
 #include "core/decode/SixBitGroups.h"
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -11,10 +12,6 @@ namespace {
 constexpr int kFullLineBytes = 45;
 // A full line and another that lost its line end are longer than this.
 constexpr int kJoinedLineLength = 120;
-
-bool IsWhiteSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Some news servers double a dot at the start of a transmitted line, and
 // some gateways double dots elsewhere. A line that is exactly one character
@@ -38,7 +35,7 @@ int DecodeUULine(char* line, CBufFile* output, int previousLength, bool raw) {
     if (!line) return 0;
     int n = static_cast<int>(std::strlen(line));
     if (raw) {
-        WriteRawLine(output, line, LengthWithoutLineEnds(line, n));
+        WriteRawLine(output, line, WithoutLineEnd(line, n));
         return 0;
     }
     if (n > 0 && line[n - 1] == '\n') --n;
@@ -98,7 +95,8 @@ int DecodeUULine(char* line, CBufFile* output, int previousLength, bool raw) {
         flags = DecodeUULine(line + zPos, output, previousLength, false) | LINE_JOINED;
     }
     // One trailing blank after the data (or after its checksum) is harmless.
-    if (excess != 0 && n == checkedLength + 1 && z >= 0 && IsWhiteSpace(z)) --excess;
+    if (excess != 0 && n == checkedLength + 1 && z >= 0 && IsWhiteSpace(static_cast<char>(z)))
+        --excess;
 
     if (invalid) flags |= LINE_INVALID;
     if (isShort) flags |= LINE_SHORT;

@@ -1,6 +1,7 @@
 #include "core/decode/YencKeywords.h"
 
 #include <climits>
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ int HexValue(char c) {
     return -1;
 }
 
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // A number that must fit an int: anything larger is not readable.
 int FindInt(std::string_view line, std::string_view key) {
     int64_t v = 0;
@@ -35,7 +32,7 @@ std::string ReadName(std::string_view rest) {
     const size_t lineEnd = rest.find_first_of("\r\n");
     if (lineEnd != std::string_view::npos) rest = rest.substr(0, lineEnd);
     if (rest.size() > kMaxNameBytes) rest = rest.substr(0, kMaxNameBytes);
-    while (!rest.empty() && IsWhite(rest.back())) rest.remove_suffix(1);
+    while (!rest.empty() && IsWhiteSpace(rest.back())) rest.remove_suffix(1);
     return std::string(rest);
 }
 

@@ -19,17 +19,13 @@
 #include "core/decode/YencChecks.h"
 #include "core/extract/Extractor.h"
 #include "core/io/TempFiles.h"
+#include "core/io/TextChars.h"
 #include "core/scan/LineRecognisers.h"
 
 namespace {
 
 bool StartsWith(const char* line, const char* word) {
     return std::strncmp(line, word, std::strlen(word)) == 0;
-}
-
-int WithoutLineEnd(const char* line, int length) {
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
-    return length;
 }
 
 }  // namespace

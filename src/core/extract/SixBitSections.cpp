@@ -17,6 +17,7 @@
 #include "core/decode/UUDecoder.h"
 #include "core/decode/XXDecoder.h"
 #include "core/extract/Extractor.h"
+#include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
 
@@ -34,11 +35,6 @@ bool IsBareLineFeed(const char* line, int length) {
     return length == 1 && line[0] == '\n';
 }
 
-int WithoutLineEnds(const char* line, int length) {
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
-    return length;
-}
-
 bool IsBlank(const char* line, int length) {
     for (int i = 0; i < length; ++i)
         if (line[i] != ' ' && line[i] != '\t' && line[i] != '\n' && line[i] != '\r') return false;
@@ -48,7 +44,7 @@ bool IsBlank(const char* line, int length) {
 // The line that closes UU or XX data: one length character for zero bytes
 // ("`" or a blank for UU, "+" for XX) and nothing after it.
 bool IsZeroLengthLine(const char* line, int length, const char* zeroCharacters) {
-    length = WithoutLineEnds(line, length);
+    length = WithoutLineEnd(line, length);
     while (length > 1 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
     return length == 1 && std::strchr(zeroCharacters, line[0]) != nullptr;
 }
@@ -101,7 +97,7 @@ int CExtractor::DecodeUUHistory(const char* line, int length) {
 
 void CExtractor::HandleUULine() {
     if (m_bRaw) {
-        m_nLength = WithoutLineEnds(m_szLine, m_nLength);
+        m_nLength = WithoutLineEnd(m_szLine, m_nLength);
         m_szLine[m_nLength] = '\0';
     }
     char* line = m_szLine;
@@ -139,7 +135,7 @@ void CExtractor::HandleUULine() {
     if (m_nDecodeState == IN_DATA) {
         if (m_nLength > 61 && line[0] != 'M' && !m_bRaw) {
             // A data line glued to the end of another line.
-            const int n = WithoutLineEnds(line, m_nLength);
+            const int n = WithoutLineEnd(line, m_nLength);
             for (int j = 1; j <= n - 60; ++j) {
                 if (line[j] == 'M' && IsUULine(line + j, m_nLength - j, true)) {
                     std::memmove(line, line + j, static_cast<size_t>(m_nLength - j) + 1);
@@ -259,7 +255,7 @@ bool CExtractor::JoinBrokenBase64Line() {
     std::memcpy(joined, m_szLine, static_cast<size_t>(m_nLength));
     const int head = m_nLength;
     if (!ReadLine()) return false;
-    const int tail = WithoutLineEnds(m_szLine, m_nLength);
+    const int tail = WithoutLineEnd(m_szLine, m_nLength);
     std::memcpy(joined + head, m_szLine, static_cast<size_t>(tail));
     std::memcpy(m_szLine, joined, static_cast<size_t>(head + tail));
     m_nLength = head + tail;
@@ -273,7 +269,7 @@ bool CExtractor::ReadBase64Header(bool* emptyBody) {
     *emptyBody = false;
     bool first = true, sawType = false, sawBase64 = false, sawHeader = false, sawEnd = false;
     for (;;) {
-        m_nLength = WithoutLineEnds(m_szLine, m_nLength);
+        m_nLength = WithoutLineEnd(m_szLine, m_nLength);
         m_szLine[m_nLength] = '\0';
         const char* line = m_szLine;
         const int n = m_nLength;
@@ -284,7 +280,7 @@ bool CExtractor::ReadBase64Header(bool* emptyBody) {
             // Every line up to "====" is data, whatever its length.
             m_bFramed = true;
             if (m_llPos >= m_pPart->m_llEndPos || !ReadLine()) return false;
-            m_nLength = WithoutLineEnds(m_szLine, m_nLength);
+            m_nLength = WithoutLineEnd(m_szLine, m_nLength);
             m_szLine[m_nLength] = '\0';
             return true;
         }
@@ -329,7 +325,7 @@ bool CExtractor::ReadBase64Header(bool* emptyBody) {
 }
 
 void CExtractor::HandleBase64Line() {
-    m_nLength = WithoutLineEnds(m_szLine, m_nLength);
+    m_nLength = WithoutLineEnd(m_szLine, m_nLength);
     m_szLine[m_nLength] = '\0';
     if (m_nDecodeState == IN_DATA || m_nDecodeState == PAUSED) JoinBrokenBase64Line();
     if (m_nDecodeState == LOOKING) {
@@ -407,7 +403,7 @@ void CExtractor::HandleBNewsLine() {
             LogDataStart(119);
             if (m_bRaw) {
                 RawBNewsStart();
-                WriteRawLine(m_pOutput.get(), line, WithoutLineEnds(line, m_nLength));
+                WriteRawLine(m_pOutput.get(), line, WithoutLineEnd(line, m_nLength));
             }
         }
         return;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -20,23 +21,8 @@ constexpr std::array<bool, 256> MakeFolderChars() {
 }
 constexpr std::array<bool, 256> kFolderChars = MakeFolderChars();
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
-    return true;
 }
 
 size_t FindNoCase(std::string_view text, std::string_view needle) {
@@ -155,7 +141,7 @@ std::string NumberText(int64_t value, int width) {
 
 std::string ProgramOfCommand(std::string_view command, bool plain) {
     size_t start = 0;
-    while (start < command.size() && IsBlank(command[start])) ++start;
+    while (start < command.size() && IsWhiteSpace(command[start])) ++start;
     command.remove_prefix(start);
     if (!command.empty() && command[0] == '"') {
         const size_t close = command.find('"', 1);
@@ -163,12 +149,12 @@ std::string ProgramOfCommand(std::string_view command, bool plain) {
             1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     }
     auto wordEnd = [&command](size_t from) {
-        while (from < command.size() && !IsBlank(command[from])) ++from;
+        while (from < command.size() && !IsWhiteSpace(command[from])) ++from;
         return from;
     };
     if (!plain && StartsWithNoCase(command, "rundll32")) {
         size_t next = wordEnd(0);
-        while (next < command.size() && IsBlank(command[next])) ++next;
+        while (next < command.size() && IsWhiteSpace(command[next])) ++next;
         return std::string(command.substr(0, wordEnd(next)));
     }
     const size_t exe = FindNoCase(command, ".exe");

@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/scan/HeaderCase.h"
+#include "core/io/TextChars.h"
 
 namespace {
-
-using header_case::EqualNoCase;
-using header_case::Upper;
 
 // Sorted by the upper-cased first letter; entries with "*" are wildcard
 // patterns, the others literal prefixes compared over their full length.
@@ -62,7 +59,7 @@ constexpr int kKeywordCount = static_cast<int>(std::size(kHeaderKeywords));
 
 constexpr bool KeywordsSorted() {
     for (int i = 1; i < kKeywordCount; ++i)
-        if (Upper(kHeaderKeywords[i - 1][0]) > Upper(kHeaderKeywords[i][0])) return false;
+        if (UpperAscii(kHeaderKeywords[i - 1][0]) > UpperAscii(kHeaderKeywords[i][0])) return false;
     return true;
 }
 static_assert(KeywordsSorted(), "the walk relies on the order of first letters");
@@ -74,20 +71,14 @@ constexpr std::array<uint8_t, 256> MakeFirstKeyword() {
     std::array<uint8_t, 256> first{};
     for (int c = 0; c < 256; ++c) {
         int i = 0;
-        while (i < kKeywordCount && Upper(kHeaderKeywords[i][0]) < Upper(static_cast<char>(c))) ++i;
+        while (i < kKeywordCount &&
+               UpperAscii(kHeaderKeywords[i][0]) < UpperAscii(static_cast<char>(c)))
+            ++i;
         first[static_cast<size_t>(c)] = static_cast<uint8_t>(i);
     }
     return first;
 }
 constexpr std::array<uint8_t, 256> kFirstKeyword = MakeFirstKeyword();
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 // Which keywords are wildcard patterns, decided once rather than per line.
 constexpr std::array<bool, kKeywordCount> MakeWildcardKeywords() {
@@ -110,8 +101,8 @@ bool MatchesKeyword(std::string_view line, int index) {
 constexpr std::array<uint64_t, 1024> MakeKeywordStarts() {
     std::array<uint64_t, 1024> bits{};
     for (int i = 0; i < kKeywordCount; ++i) {
-        const size_t pair =
-            static_cast<size_t>(Upper(kHeaderKeywords[i][0])) * 256 + Upper(kHeaderKeywords[i][1]);
+        const size_t pair = static_cast<size_t>(UpperAscii(kHeaderKeywords[i][0])) * 256 +
+                            UpperAscii(kHeaderKeywords[i][1]);
         bits[pair / 64] |= uint64_t{1} << (pair % 64);
     }
     return bits;
@@ -133,11 +124,11 @@ static_assert(KeywordsStartWithTwoLetters(), "the pair table needs two literal l
 // when some keyword starts with its first two letters.
 bool MatchesAnyKeyword(std::string_view line) {
     if (line.size() < 2) return false;
-    const size_t pair = static_cast<size_t>(Upper(line[0])) * 256 + Upper(line[1]);
+    const size_t pair = static_cast<size_t>(UpperAscii(line[0])) * 256 + UpperAscii(line[1]);
     if ((kKeywordStarts[pair / 64] >> (pair % 64) & 1) == 0) return false;
-    const uint8_t letter = Upper(line[0]);
+    const uint8_t letter = UpperAscii(line[0]);
     for (int i = kFirstKeyword[static_cast<uint8_t>(line[0])]; i < kKeywordCount; ++i) {
-        if (Upper(kHeaderKeywords[i][0]) > letter) break;
+        if (UpperAscii(kHeaderKeywords[i][0]) > letter) break;
         if (MatchesKeyword(line, i)) return true;
     }
     return false;
@@ -166,7 +157,7 @@ bool IsHeaderLine(const char* line, int length, bool strict) {
 }
 
 bool IsHeaderLine(std::string_view line, bool strict) {
-    if (line.empty() || IsWhite(line[0])) return false;
+    if (line.empty() || IsWhiteSpace(line[0])) return false;
     // The line end is no part of the header: "From a@\n" has nothing after
     // its at-sign.
     while (line.size() > 1 && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -231,20 +222,13 @@ int WildMatch(std::string_view text, std::string_view pattern, bool ignoreCase) 
 
 int FindNoCase(std::string_view text, std::string_view word) {
     if (word.empty() || word.size() > text.size()) return -1;
-    const uint8_t first = Upper(word[0]);
+    const uint8_t first = UpperAscii(word[0]);
     const size_t last = text.size() - word.size();
     for (size_t i = 0; i <= last; ++i) {
-        if (Upper(text[i]) != first) continue;
+        if (UpperAscii(text[i]) != first) continue;
         size_t k = 1;
         while (k < word.size() && EqualNoCase(text[i + k], word[k])) ++k;
         if (k == word.size()) return static_cast<int>(i);
     }
     return -1;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view word) {
-    if (text.size() < word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (!EqualNoCase(text[i], word[i])) return false;
-    return true;
 }

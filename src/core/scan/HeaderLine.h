@@ -4,6 +4,7 @@
 // MIME rules of the scanner and by the extraction driver.
 
 #include <string_view>
+#include "core/io/TextChars.h"
 
 // True when the line is a message header line. length counts the line's
 // bytes (its line end may be included); 0 means up to the terminating zero.
@@ -21,6 +22,3 @@ int WildMatch(std::string_view text, std::string_view pattern, bool ignoreCase);
 // Position of the first occurrence of word in text, comparing through the
 // case table; -1 when it does not occur (or the word is empty).
 int FindNoCase(std::string_view text, std::string_view word);
-
-// True when text begins with word, comparing through the case table.
-bool StartsWithNoCase(std::string_view text, std::string_view word);

@@ -10,6 +10,7 @@
 
 #include "core/catalogue/Encoding.h"
 #include "core/decode/BinHexRunLength.h"
+#include "core/io/TextChars.h"
 #include "core/scan/CaseTable.h"
 
 namespace {
@@ -29,10 +30,6 @@ constexpr bool IsLineEnd(uint8_t b) {
 }
 
 // Space, tab, LF, VT, FF and CR.
-constexpr bool IsWhiteSpace(uint8_t b) {
-    return b == ' ' || (b >= '\t' && b <= '\r');
-}
-
 const uint8_t* Bytes(const char* line) {
     return reinterpret_cast<const uint8_t*>(line);
 }
@@ -326,7 +323,7 @@ bool BinHexHeaderName(char* buffer, int length, int capacity) {
     const int nameLength = header[0];
     const int nameBytes = std::min(nameLength, decoded - 1);
     int written = ExpandName(header + 1, nameBytes, buffer, capacity - 1);
-    while (written > 0 && IsWhiteSpace(static_cast<uint8_t>(buffer[written - 1]))) --written;
+    while (written > 0 && IsWhiteSpace(buffer[written - 1])) --written;
     buffer[written] = 0;
     return nameLength != 0 && written > 0;
 }

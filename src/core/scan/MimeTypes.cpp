@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/catalogue/MimeInfo.h"
+#include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
 
 namespace {
@@ -58,13 +59,9 @@ constexpr CTypeEntry kMimeTypes[] = {
     {"text/", "html", 23},
 };
 
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 char LastNonSpace(std::string_view line) {
     size_t n = line.size();
-    while (n > 0 && IsWhite(line[n - 1])) --n;
+    while (n > 0 && IsWhiteSpace(line[n - 1])) --n;
     return n > 0 ? line[n - 1] : '\0';
 }
 
@@ -83,7 +80,7 @@ void SetParameter(std::string_view line, size_t valueStart,
     }
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
     std::string_view next = *nextLine;
-    while (!next.empty() && IsWhite(next.front())) next.remove_prefix(1);
+    while (!next.empty() && IsWhiteSpace(next.front())) next.remove_prefix(1);
     value.append(next);
     set(value.c_str());
 }

@@ -9,6 +9,7 @@
 #include "core/Host.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
+#include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
 #include "core/scan/MailDate.h"
@@ -16,10 +17,6 @@
 #include "core/scan/Scanner.h"
 
 namespace {
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // Position of word in line ignoring case, or nullptr.
 const char* Find(const char* line, const char* word) {
@@ -98,7 +95,7 @@ void CScanner::FileFaceRecord(bool xface) {
         if (!m_file.ReadLine(m_szPeek, kLineCapacity, &n, &ended)) break;
         bool blank = true;
         for (int k = 0; k < n && blank; ++k)
-            if (!IsWhite(m_szPeek[k]) && m_szPeek[k] != '\n' && m_szPeek[k] != '\r') blank = false;
+            if (!IsBlank(m_szPeek[k]) && m_szPeek[k] != '\n' && m_szPeek[k] != '\r') blank = false;
         if (blank || IsHeaderLine(m_szPeek, n, false)) break;
         if (ended) ++line;
         r.m_llEndPos += n;
@@ -164,7 +161,7 @@ bool CScanner::HandleMimeBoundaries() {
         if (!next || strncasecmp(next, "Content-", 8) != 0) return false;
         int end = m_nLength;
         while (end > 2 &&
-               (IsWhite(m_szRaw[end - 1]) || m_szRaw[end - 1] == '\n' || m_szRaw[end - 1] == '\r'))
+               (IsBlank(m_szRaw[end - 1]) || m_szRaw[end - 1] == '\n' || m_szRaw[end - 1] == '\r'))
             --end;
         const char saved = m_szRaw[end];
         m_szRaw[end] = '\0';
@@ -240,7 +237,7 @@ bool CScanner::JoinWithNextLine(const char* value, std::string& joined) {
     int n = 0;
     const char* next = PeekNext(kLineCapacity, &n);
     if (!next) return false;
-    while (IsWhite(*next)) ++next;
+    while (IsBlank(*next)) ++next;
     joined = value;
     while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r')) joined.pop_back();
     joined += next;

@@ -9,15 +9,12 @@
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
+#include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
 #include "core/scan/Scanner.h"
 
 namespace {
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t';
-}
 
 bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
@@ -72,13 +69,13 @@ namespace {
 // is the first word when it has a short extension, else the rest of the line
 // (so a name with spaces is kept whole). False unless both are there.
 bool ParseModeAndName(const char* p, std::string& name) {
-    while (IsWhite(*p)) ++p;
+    while (IsBlank(*p)) ++p;
     const char* digits = p;
     while (*p >= '0' && *p <= '7') ++p;
-    if (p == digits || !IsWhite(*p)) return false;
-    while (IsWhite(*p)) ++p;
+    if (p == digits || !IsBlank(*p)) return false;
+    while (IsBlank(*p)) ++p;
     const char* word = p;
-    while (*p && !IsWhite(*p) && !IsLineEnd(*p)) ++p;
+    while (*p && !IsBlank(*p) && !IsLineEnd(*p)) ++p;
     if (p == word) return false;
     name.assign(word, static_cast<size_t>(p - word));
     const auto dot = name.rfind('.');
@@ -374,7 +371,7 @@ bool CScanner::HandleYencHeader() {
         name += 5;
         while (*name == ' ') ++name;
         std::string value(name, std::min<size_t>(std::strlen(name), 256));
-        while (!value.empty() && (IsLineEnd(value.back()) || IsWhite(value.back())))
+        while (!value.empty() && (IsLineEnd(value.back()) || IsBlank(value.back())))
             value.pop_back();
         if (strcasecmp(value.c_str(), "(null)") != 0) {
             r.m_strFileName = value;
@@ -602,7 +599,7 @@ void CScanner::MarkBase64End() {
 // it (a line cut short seldom keeps whole groups).
 bool CScanner::IsWholeBase64Line(bool testAlphabet) const {
     int content = m_nLength;
-    while (content > 0 && (IsLineEnd(m_szRaw[content - 1]) || IsWhite(m_szRaw[content - 1])))
+    while (content > 0 && (IsLineEnd(m_szRaw[content - 1]) || IsBlank(m_szRaw[content - 1])))
         --content;
     return content > 0 && content % 4 == 0 && (!testAlphabet || IsBase64Line(m_szRaw, m_nLength));
 }

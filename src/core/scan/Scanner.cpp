@@ -9,6 +9,7 @@
 #include "core/StringTable.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
+#include "core/io/TextChars.h"
 #include "core/scan/EncodedWords.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int kMaxIndentRun = 16384;
 constexpr unsigned kInputFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t';
-}
 
 }  // namespace
 
@@ -256,13 +253,13 @@ bool CScanner::LineContains(const char* word) const {
 
 bool CScanner::IsBlankLine() const {
     for (int i = 0; i < m_nLength; ++i)
-        if (!IsWhite(m_szRaw[i]) && m_szRaw[i] != '\n' && m_szRaw[i] != '\r') return false;
+        if (!IsBlank(m_szRaw[i]) && m_szRaw[i] != '\n' && m_szRaw[i] != '\r') return false;
     return true;
 }
 
 char CScanner::LastNonSpaceByte() const {
     for (int i = m_nLength - 1; i >= 0; --i)
-        if (!IsWhite(m_szRaw[i]) && m_szRaw[i] != '\n' && m_szRaw[i] != '\r') return m_szRaw[i];
+        if (!IsBlank(m_szRaw[i]) && m_szRaw[i] != '\n' && m_szRaw[i] != '\r') return m_szRaw[i];
     return '\0';
 }
 
@@ -428,7 +425,7 @@ bool CScanner::HandleSeparatorLine() {
     if (!number(&total) || std::strncmp(p, " of file ", 9) != 0) return false;
     p += 9;
     const char* end = m_szRaw + m_nLength;
-    while (end > p && (end[-1] == '\n' || end[-1] == '\r' || IsWhite(end[-1]))) --end;
+    while (end > p && (end[-1] == '\n' || end[-1] == '\r' || IsBlank(end[-1]))) --end;
     if (end == p) return false;
     const std::string subject = "Subject: " + std::string(p, static_cast<size_t>(end - p)) + " (" +
                                 std::to_string(part) + "/" + std::to_string(total) + ")\n";
@@ -444,7 +441,7 @@ void CScanner::JoinSubjectContinuations() {
         if (room < 3) return;
         int peekLength = 0;
         if (!m_file.PeekLine(m_szPeek, kLineCapacity, &peekLength)) return;
-        if (!IsWhite(m_szPeek[0]) || IsHeaderLine(m_szPeek, peekLength, true)) return;
+        if (!IsBlank(m_szPeek[0]) || IsHeaderLine(m_szPeek, peekLength, true)) return;
         int length = 0;
         bool ended = false;
         if (!m_file.ReadLine(m_szPeek, room, &length, &ended)) return;
@@ -452,7 +449,7 @@ void CScanner::JoinSubjectContinuations() {
         if (ended) ++m_nLine;
         if (m_nLength > 0 && m_szRaw[m_nLength - 1] == '\n') --m_nLength;
         int skip = 0;
-        while (skip < length && IsWhite(m_szPeek[skip])) ++skip;
+        while (skip < length && IsBlank(m_szPeek[skip])) ++skip;
         std::memcpy(m_szRaw + m_nLength, m_szPeek + skip, static_cast<size_t>(length - skip));
         m_nLength += length - skip;
         FoldLineEnd();
@@ -495,9 +492,9 @@ void CScanner::HandleSectionLine() {
             const int at = FindNoCase(m_szRaw + 8, "file");
             if (at >= 0) {
                 const char* p = m_szRaw + 8 + at + 4;
-                while (IsWhite(*p)) ++p;
+                while (IsBlank(*p)) ++p;
                 const char* e = p;
-                while (*e && !IsWhite(*e) && *e != '\n' && *e != '\r') ++e;
+                while (*e && !IsBlank(*e) && *e != '\n' && *e != '\r') ++e;
                 std::string word(p, static_cast<size_t>(e - p));
                 r.m_strSubject = word;
                 r.m_strFullSubject = word;

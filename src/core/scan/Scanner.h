@@ -9,8 +9,8 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/MimeInfo.h"
 #include "core/io/BufFile.h"
+#include "core/io/TextChars.h"
 #include "core/scan/ExtendedParameters.h"
-#include "core/scan/HeaderCase.h"
 #include "core/scan/ScanOptions.h"
 
 class IHost;
@@ -113,7 +113,7 @@ class CScanner {
     bool StartsWithNoCase(const char (&word)[N]) const {
         if (static_cast<size_t>(m_nLength) < N - 1) return false;
         for (size_t i = 0; i + 1 < N; ++i)
-            if (!header_case::EqualNoCase(m_szRaw[i], word[i])) return false;
+            if (!EqualNoCase(m_szRaw[i], word[i])) return false;
         return true;
     }
     bool LineContains(const char* word) const;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/io/TextChars.h"
 #include "core/scan/EncodedWords.h"
-#include "core/scan/HeaderCase.h"
 #include "core/scan/HeaderLine.h"
 
 namespace {
@@ -18,10 +18,6 @@ bool IsDigit(char c) {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 // For every position of a text, where its run of spaces, of digits and of
@@ -90,7 +86,7 @@ bool ByteMatches(char pattern, char c) {
     if (pattern == '?') return true;
     if (pattern == '(' || pattern == ')' || pattern == '<' || pattern == '>')
         return BracketMatches(pattern, c);
-    return header_case::EqualNoCase(pattern, c);
+    return EqualNoCase(pattern, c);
 }
 
 // The value of the digits from first to end, as "%d" reads them; values
@@ -203,12 +199,12 @@ size_t NameSearchStart(std::string_view text) {
 }
 
 std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsWhiteSpace(s.back())) s.remove_suffix(1);
     return s;
 }
 
 std::string_view TrimLeft(std::string_view s) {
-    while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsWhiteSpace(s.front())) s.remove_prefix(1);
     return s;
 }
 
@@ -404,7 +400,7 @@ bool MatchCounter(std::string_view text, std::string_view pattern, CCounterMatch
     const bool anyFirst = first == '#' || first == '?' || first == '<' || first == '>' ||
                           first == '(' || first == ')';
     for (size_t start = text.size(); start-- > 0;) {
-        if (!anyFirst && !header_case::EqualNoCase(first, text[start])) continue;
+        if (!anyFirst && !EqualNoCase(first, text[start])) continue;
         if (excluded.Touches(static_cast<int>(start), static_cast<int>(start))) continue;
         if (MatchAt(text, pattern, runs, excluded, start, match)) return true;
     }

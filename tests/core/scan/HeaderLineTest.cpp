@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "core/scan/HeaderCase.h"
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST(HeaderLineTest, FindNoCase) {
 TEST(HeaderLineTest, CaseTableFoldsOnlyAsciiLetters) {
     for (int c = 0; c < 256; ++c) {
         const int expected = c >= 'a' && c <= 'z' ? c - 32 : c;
-        EXPECT_EQ(header_case::kUpper[static_cast<size_t>(c)], expected) << c;
+        EXPECT_EQ(kUpperAscii[static_cast<size_t>(c)], expected) << c;
     }
 }
 

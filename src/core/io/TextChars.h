@@ -1,0 +1,53 @@
+#pragma once
+// The character classes and prefix tests that every layer of line handling
+// shares. Mail and news are ASCII at the level of these tests: letter case is
+// folded for A to Z only, whatever the locale.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Space or tab: what folds a header line and separates words in it.
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Space, tab, LF, VT, FF and CR (C's isspace in the "C" locale).
+constexpr bool IsWhiteSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// "a" to "z" map to upper case, every other byte to itself: bytes above 0x7F
+// are never folded, so a keyword test ignoring case behaves the same in
+// every locale. A table, because the header tests run on every line.
+constexpr std::array<uint8_t, 256> MakeUpperAsciiTable() {
+    std::array<uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        table[static_cast<std::size_t>(i)] =
+            static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - ('a' - 'A') : i);
+    return table;
+}
+
+inline constexpr std::array<uint8_t, 256> kUpperAscii = MakeUpperAsciiTable();
+
+constexpr uint8_t UpperAscii(char c) {
+    return kUpperAscii[static_cast<uint8_t>(c)];
+}
+
+constexpr bool EqualNoCase(char a, char b) {
+    return UpperAscii(a) == UpperAscii(b);
+}
+
+constexpr bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (!EqualNoCase(text[i], prefix[i])) return false;
+    return true;
+}
+
+// The length of line[0, length) without the CR and LF bytes at its end.
+constexpr int WithoutLineEnd(const char* line, int length) {
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+    return length;
+}
