@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "core/io/FileNames.h"
 #include "core/scan/HeaderLine.h"
 
 namespace {
@@ -15,11 +16,6 @@ namespace {
 struct CDirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-std::string_view LastPart(std::string_view spec) {
-    const size_t slash = spec.rfind('/');
-    return slash == std::string_view::npos ? spec : spec.substr(slash + 1);
-}
 
 std::string CurrentWorkingFolder() {
     std::string folder(4096, '\0');
@@ -47,12 +43,12 @@ bool IsDotEntry(std::string_view name) {
 }  // namespace
 
 bool HasWildcard(std::string_view spec) {
-    return LastPart(spec).find_first_of("*?") != std::string_view::npos;
+    return FileNameOf(spec).find_first_of("*?") != std::string_view::npos;
 }
 
 std::vector<std::string> ExpandFileSpec(std::string_view spec, std::string_view workingFolder) {
     if (!HasWildcard(spec)) return {std::string(spec)};
-    const std::string_view pattern = LastPart(spec);
+    const std::string_view pattern = FileNameOf(spec);
     std::string prefix(spec.substr(0, spec.size() - pattern.size()));
     if (prefix.empty() && !workingFolder.empty()) {
         prefix = workingFolder;

@@ -1,4 +1,5 @@
 #include "app/InputRowText.h"
+#include "core/io/FileNames.h"
 
 std::string InputSizeText(int64_t scanned) {
     constexpr int64_t kShownInMegabytes = 167772160;
@@ -9,7 +10,5 @@ std::string InputSizeText(int64_t scanned) {
 }
 
 std::string InputShownName(std::string_view path, bool monitored) {
-    const size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return (monitored ? ">" : "") + std::string(name);
+    return (monitored ? ">" : "") + std::string(FileNameOf(path));
 }

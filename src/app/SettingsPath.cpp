@@ -9,20 +9,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/io/FileNames.h"
+
 namespace {
 
 constexpr std::string_view kSettingsName = "QDXWin.ini";
 constexpr std::string_view kSettingsFolder = "QDXWin";
-
-std::string_view FileNameOf(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view FolderOf(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
 
 // Configuration folders must be absolute; a relative value is ignored, as
 // the freedesktop base-directory rules ask.

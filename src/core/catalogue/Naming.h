@@ -13,13 +13,11 @@
 #include <string_view>
 
 #include "core/catalogue/CatalogueSettings.h"
+#include "core/io/FileNames.h"
 
 class CFInfo;
 class CSortInfo;
 class MyCObArray;
-
-// The longest name a Linux file system takes, in bytes.
-constexpr size_t kMaxNameBytes = 255;
 
 // Legality of one byte in a long name, or in an 8.3 name when shortNames.
 bool IsValidNameChar(unsigned char c, bool shortNames);

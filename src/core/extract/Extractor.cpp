@@ -15,6 +15,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"
+#include "core/io/FileNames.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ int64_t SizeOfFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string CurrentFolder() {
@@ -213,7 +209,7 @@ bool CExtractor::ResolveOutput(const ExtractRequest& request) {
 std::string CExtractor::OutputFolder(const ExtractRequest& request) const {
     if (request.strDestination != "*") return request.strDestination;
     const CFInfo* part = m_pNamedPart ? m_pNamedPart : m_pNode->PartForName(m_strOutputName);
-    std::string folder = part ? FolderOf(part->m_strInputFile) : std::string();
+    std::string folder = part ? std::string(FolderOf(part->m_strInputFile)) : std::string();
     return folder.empty() ? CurrentFolder() : folder;
 }
 

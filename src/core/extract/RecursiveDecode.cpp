@@ -19,6 +19,7 @@
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
+#include "core/io/FileNames.h"
 #include "core/io/TempFiles.h"
 #include "core/scan/Scanner.h"
 
@@ -36,11 +37,6 @@ constexpr int kDeepestLevel = 3;
 // Base64 and BinHex together: no output has this encoding, but the test
 // names it, so it stays.
 constexpr int kBase64AndBinHex = ENC_BASE64 | ENC_BINHEX;
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
 
 // Copies the whole of from to the end of to, after two line feeds.
 void AppendFile(CBufFile& from, CBufFile& to) {
@@ -117,7 +113,9 @@ int CExtractor::DecodeRecursively(const ExtractRequest& request, int result) {
 int CExtractor::DecodeSameFileAgain(const ExtractRequest& request, MyCObArray& found) {
     const std::string decoded = m_strOutputPath;
     CFileException error;
-    const std::string temp = MakeTempFile(FolderOf(decoded), &error);
+    const std::string_view folder = FolderOf(decoded);
+    const std::string temp =
+        MakeTempFile(folder.empty() ? std::string(".") : std::string(folder), &error);
     if (temp.empty()) {
         ReportFileError(&m_host, error, {});
         return EXTRACT_WRITTEN;

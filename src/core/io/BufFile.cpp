@@ -1,6 +1,7 @@
 #include "core/io/BufFile.h"
 
 #include "core/io/BlockPool.h"
+#include "core/io/FileNames.h"
 
 #include <sys/stat.h>
 
@@ -441,8 +442,7 @@ bool CBufFile::GetFileStatus64(const std::string& path, CFileStatus64& status) {
     uint8_t attr = 0;
     if (S_ISDIR(st.st_mode)) attr |= 0x10;
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attr |= 0x01;
-    auto slash = path.find_last_of('/');
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string_view base = FileNameOf(path);
     if (!base.empty() && base[0] == '.' && base != "." && base != "..") attr |= 0x02;
     status.m_attribute = attr & 0x7F;
     return true;

@@ -87,8 +87,7 @@ int CreateFolderPath(const std::string& path) {
 }
 
 bool ShortenLongPath(std::string& path) {
-    const size_t slash = path.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t nameStart = FolderOf(path).size();
     const std::string_view name = std::string_view(path).substr(nameStart);
     if (name.size() <= kMaxNameBytes) return false;
 
@@ -123,11 +122,19 @@ int64_t GetFileSize64(const std::string& path) {
     return static_cast<int64_t>(st.st_size);
 }
 
-void SplitPath(std::string_view path, std::string& folder, std::string& name) {
+std::string_view FolderOf(std::string_view path) {
     const size_t slash = path.rfind('/');
-    const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    folder.assign(path.substr(0, nameStart));
-    name.assign(path.substr(nameStart));
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+std::string_view FileNameOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+void SplitPath(std::string_view path, std::string& folder, std::string& name) {
+    folder.assign(FolderOf(path));
+    name.assign(FileNameOf(path));
 }
 
 std::string NumberText(int64_t value, int width) {

@@ -33,7 +33,11 @@ bool ShortenLongPath(std::string& path);
 // The size of the file, -1 when its status cannot be read.
 int64_t GetFileSize64(const std::string& path);
 
-// folder: everything up to and with the last "/"; name: the rest.
+// Everything up to and with the last "/"; empty for a bare name.
+std::string_view FolderOf(std::string_view path);
+// What follows the last "/"; the whole path when it has none.
+std::string_view FileNameOf(std::string_view path);
+// folder: FolderOf(path); name: FileNameOf(path).
 void SplitPath(std::string_view path, std::string& folder, std::string& name);
 
 // value in decimal; a width from 1 to 16 pads the digits with zeros to that
