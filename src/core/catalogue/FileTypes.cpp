@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/catalogue/Encoding.h"
+#include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 
 namespace {

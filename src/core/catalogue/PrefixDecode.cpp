@@ -9,6 +9,7 @@
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/BinHexRunLength.h"
 #include "core/decode/SixBitTables.h"
+#include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 
 namespace {

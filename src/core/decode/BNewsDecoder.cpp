@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/decode/DecodedBytes.h"
+#include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 
 namespace {

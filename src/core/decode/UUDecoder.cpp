@@ -4,6 +4,7 @@
 
 #include "core/decode/DecodedBytes.h"
 #include "core/decode/SixBitGroups.h"
+#include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 
 namespace {

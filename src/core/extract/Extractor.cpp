@@ -16,6 +16,7 @@
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/io/FileNames.h"
+#include "core/io/LineEnds.h"
 
 namespace {
 
@@ -459,11 +460,7 @@ bool CExtractor::ReadLine() {
                 static_cast<int>(m_llLinesDone / std::max<int64_t>(m_llLinesTotal / 100, 1)));
         if ((m_nLineNo & 255) == 0 && !m_host.PumpMessages()) m_bInputEnded = true;
     }
-    int n = raw;
-    while (n > 1 && m_szLine[n - 2] == '\r') {
-        m_szLine[n - 2] = '\n';
-        --n;
-    }
+    int n = FoldLineEnd(m_szLine, raw);
     if (m_nIndent > 0 && m_nIndent < n) {
         std::memmove(m_szLine, m_szLine + m_nIndent, static_cast<size_t>(n - m_nIndent));
         n -= m_nIndent;

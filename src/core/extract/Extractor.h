@@ -12,6 +12,7 @@
 #include "core/decode/YencDecoder.h"
 #include "core/extract/ExtractRequest.h"
 #include "core/io/BufFile.h"
+#include "core/io/LineEnds.h"
 #include "core/scan/ScanOptions.h"
 
 class IHost;
@@ -39,8 +40,6 @@ class CExtractor {
     // the inputs use the same); defaults when none were given.
     void SetScanOptions(CScanOptions* options) { m_pScanOptions = options; }
 
-    // Capacity of one line read: 511 bytes of text and a line end.
-    static constexpr int kLineCapacity = 512;
     // Part numbers beyond this are no posting's; the size a strict yEnc
     // output may be given counts at most this many parts.
     static constexpr long long kMostYencParts = 1000000;

@@ -18,6 +18,7 @@
 #include "core/decode/QuotedPrintable.h"
 #include "core/decode/YencChecks.h"
 #include "core/extract/Extractor.h"
+#include "core/io/LineEnds.h"
 #include "core/io/TempFiles.h"
 #include "core/io/TextChars.h"
 #include "core/scan/LineRecognisers.h"

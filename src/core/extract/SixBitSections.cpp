@@ -17,6 +17,7 @@
 #include "core/decode/UUDecoder.h"
 #include "core/decode/XXDecoder.h"
 #include "core/extract/Extractor.h"
+#include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
@@ -76,11 +77,7 @@ void CExtractor::ClearHistory() {
 bool CExtractor::PeekNextLine(const char** text, int* length) {
     int n = 0;
     if (!m_pInput->PeekLine(m_szPeek, kLineCapacity, &n)) return false;
-    while (n > 1 && m_szPeek[n - 2] == '\r') {
-        m_szPeek[n - 2] = '\n';
-        --n;
-    }
-    m_szPeek[n] = '\0';
+    n = FoldLineEnd(m_szPeek, n);
     const int skip = m_nIndent < n ? m_nIndent : 0;
     *text = m_szPeek + skip;
     *length = n - skip;
@@ -240,11 +237,7 @@ bool CExtractor::JoinBrokenBase64Line() {
     int raw = 0;
     if (!m_pInput->PeekLine(m_szPeek, kLineCapacity, &raw)) return false;
     int n = raw;
-    while (n > 1 && m_szPeek[n - 2] == '\r') {
-        m_szPeek[n - 2] = '\n';
-        --n;
-    }
-    m_szPeek[n] = '\0';
+    n = FoldLineEnd(m_szPeek, n);
     const int skip = m_nIndent < n ? m_nIndent : 0;
     const char* next = m_szPeek + skip;
     const int nextLength = n - skip;

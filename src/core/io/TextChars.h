@@ -45,9 +45,3 @@ constexpr bool StartsWithNoCase(std::string_view text, std::string_view prefix) 
         if (!EqualNoCase(text[i], prefix[i])) return false;
     return true;
 }
-
-// The length of line[0, length) without the CR and LF bytes at its end.
-constexpr int WithoutLineEnd(const char* line, int length) {
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
-    return length;
-}

@@ -9,6 +9,7 @@
 #include "core/StringTable.h"
 #include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
+#include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 #include "core/scan/EncodedWords.h"
 #include "core/scan/HeaderLine.h"
@@ -190,11 +191,7 @@ void CScanner::Finish(CScanRange* range) {
 // ------------------------------------------------------------------ line shape
 
 void CScanner::FoldLineEnd() {
-    while (m_nLength > 1 && m_szRaw[m_nLength - 2] == '\r') {
-        m_szRaw[m_nLength - 2] = '\n';
-        --m_nLength;
-    }
-    m_szRaw[m_nLength] = '\0';
+    m_nLength = ::FoldLineEnd(m_szRaw, m_nLength);
 }
 
 void CScanner::DetectIndentation() {
@@ -236,11 +233,7 @@ const char* CScanner::PeekNext(int capacity, int* length) {
         return nullptr;
     }
     // Fold CRs before the final LF as for the current line.
-    while (n > 1 && m_szPeek[n - 2] == '\r') {
-        m_szPeek[n - 2] = '\n';
-        --n;
-    }
-    m_szPeek[n] = '\0';
+    n = ::FoldLineEnd(m_szPeek, n);
     int skip = m_nIndentRun != 0 ? m_nPrefixLength : 0;
     if (skip > n) skip = n;
     *length = n - skip;

@@ -9,6 +9,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/MimeInfo.h"
 #include "core/io/BufFile.h"
+#include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 #include "core/scan/ExtendedParameters.h"
 #include "core/scan/ScanOptions.h"
@@ -32,9 +33,6 @@ class CScanner {
   public:
     CScanner(const std::string& path, IPartSink& sink, IHost* host, CScanOptions& options);
     int Run(CScanRange* range);
-
-    // Capacity of one line read: 511 bytes of text and a line end.
-    static constexpr int kLineCapacity = 512;
 
   private:
     // ---- the loop (Scanner.cpp)
