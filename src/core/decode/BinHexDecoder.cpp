@@ -255,20 +255,3 @@ int BinHexResultMessage(int result) {
             return 0;
     }
 }
-
-std::string_view BinHexMessageText(int id) {
-    switch (id) {
-        case kMsgBinHexDescription:
-            return kTextBinHexDescription;
-        case kMsgBinHexDecoding:
-            return kTextBinHexDecoding;
-        case kMsgBinHexShort:
-            return kTextBinHexShort;
-        case kMsgBinHexBadCrc:
-            return kTextBinHexBadCrc;
-        case kMsgExtractError:
-            return kTextExtractError;
-        default:
-            return {};
-    }
-}

@@ -57,24 +57,13 @@ int DecodeBinHexText(std::string_view chars, const BinHexSink& sink,
 int DecodeBinHexFile(const std::string& tempPath, CBufFile* output,
                      CBinHexHeader* header = nullptr);
 
-// String-table texts of the BinHex handling ("\xFD" starts a colour mark).
+// The string-table numbers of the BinHex messages; the log turns them into
+// texts.
 inline constexpr int kMsgBinHexDescription = 113;
-inline constexpr std::string_view kTextBinHexDescription = "BinHex4 encoded data";
 inline constexpr int kMsgBinHexDecoding = 342;
-inline constexpr std::string_view kTextBinHexDecoding = "Decoding binhex data...";
 inline constexpr int kMsgBinHexShort = 310;
-inline constexpr std::string_view kTextBinHexShort =
-    "\t\xFD"
-    "800000Unexpected End Of File.\xFD"
-    "000000\r\n";
 inline constexpr int kMsgBinHexBadCrc = 312;
-inline constexpr std::string_view kTextBinHexBadCrc =
-    "\tInvalid CRC, file corrupt!\xFD"
-    "000000\r\n";
 inline constexpr int kMsgExtractError = 123;
-inline constexpr std::string_view kTextExtractError = "Error extracting file!";
 
 // The message a result is reported with (0 for the results that wrote a fork).
 int BinHexResultMessage(int result);
-// The text of a BinHex message number (empty for any other number).
-std::string_view BinHexMessageText(int id);

@@ -52,18 +52,3 @@ int YencFaultMessage(int fault) {
             return 0;
     }
 }
-
-std::string_view YencMessageText(int id) {
-    switch (id) {
-        case kMsgYencDescription:
-            return kTextYencDescription;
-        case kMsgYencPartCrc:
-            return kTextYencPartCrc;
-        case kMsgYencSize:
-            return kTextYencSize;
-        case kMsgYencFileCrc:
-            return kTextYencFileCrc;
-        default:
-            return {};
-    }
-}

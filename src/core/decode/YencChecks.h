@@ -46,23 +46,11 @@ int CheckYencPartTolerant(const CYencPartFacts& facts, const CYencState& state);
 // count of its output file.
 bool IsLastYencPart(int part, int total, int expectedCount);
 
-// String-table texts of the yEnc handling ("\xFD" starts a colour mark).
+// The string-table numbers of the yEnc messages; the log turns them into texts.
 inline constexpr int kMsgYencDescription = 117;
-inline constexpr std::string_view kTextYencDescription = "yEncoded data";
 inline constexpr int kMsgYencPartCrc = 319;
-inline constexpr std::string_view kTextYencPartCrc =
-    " part fails CRC check. Data corrupted.\xFD"
-    "000000";
 inline constexpr int kMsgYencSize = 320;
-inline constexpr std::string_view kTextYencSize =
-    "part does not match specified size.\xFD"
-    "000000";
 inline constexpr int kMsgYencFileCrc = 321;
-inline constexpr std::string_view kTextYencFileCrc =
-    "File fails CRC check. Data corrupted.\xFD"
-    "000000";
 
 // The message number of one fault bit (0 for anything else).
 int YencFaultMessage(int fault);
-// The text of a yEnc message number (empty for any other number).
-std::string_view YencMessageText(int id);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringTable.h"
 #include "core/io/BufFile.h"
 #include "support/TempDir.h"
 
@@ -251,13 +252,12 @@ TEST(BinHexDecoderTest, MessagesAsTheStringTableHasThem) {
     EXPECT_EQ(BinHexResultMessage(BINHEX_SHORT), 310);
     EXPECT_EQ(BinHexResultMessage(BINHEX_NOT_DECODED), 123);
     EXPECT_EQ(BinHexResultMessage(BINHEX_WROTE_DATA_FORK), 0);
-    EXPECT_EQ(BinHexMessageText(312),
-              std::string("\tInvalid CRC, file corrupt!") + '\xFD' + "000000\r\n");
-    EXPECT_EQ(BinHexMessageText(310),
+    EXPECT_EQ(LoadString(312), std::string("\tInvalid CRC, file corrupt!") + '\xFD' + "000000\r\n");
+    EXPECT_EQ(LoadString(310),
               std::string("\t") + '\xFD' + "800000Unexpected End Of File." + '\xFD' + "000000\r\n");
-    EXPECT_EQ(BinHexMessageText(123), "Error extracting file!");
-    EXPECT_EQ(BinHexMessageText(113), "BinHex4 encoded data");
-    EXPECT_EQ(BinHexMessageText(342), "Decoding binhex data...");
+    EXPECT_EQ(LoadString(123), "Error extracting file!");
+    EXPECT_EQ(LoadString(113), "BinHex4 encoded data");
+    EXPECT_EQ(LoadString(342), "Decoding binhex data...");
 }
 
 }  // namespace

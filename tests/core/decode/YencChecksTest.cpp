@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/StringTable.h"
 #include "core/catalogue/FInfo.h"
 #include "core/decode/Crc32.h"
 #include "core/decode/YencDecoder.h"
@@ -106,14 +107,13 @@ TEST(YencChecksTest, MessagesAsTheStringTableHasThem) {
     EXPECT_EQ(YencFaultMessage(YENC_FAULT_FILE_CRC), 321);
     EXPECT_EQ(YencFaultMessage(YENC_FAULT_PART_CRC), 319);
     EXPECT_EQ(YencFaultMessage(8), 0);
-    EXPECT_EQ(YencMessageText(319),
+    EXPECT_EQ(LoadString(319),
               std::string(" part fails CRC check. Data corrupted.") + '\xFD' + "000000");
-    EXPECT_EQ(YencMessageText(320),
+    EXPECT_EQ(LoadString(320),
               std::string("part does not match specified size.") + '\xFD' + "000000");
-    EXPECT_EQ(YencMessageText(321),
+    EXPECT_EQ(LoadString(321),
               std::string("File fails CRC check. Data corrupted.") + '\xFD' + "000000");
-    EXPECT_EQ(YencMessageText(117), "yEncoded data");
-    EXPECT_TRUE(YencMessageText(330).empty());
+    EXPECT_EQ(LoadString(117), "yEncoded data");
 }
 
 }  // namespace
