@@ -65,8 +65,8 @@ class CFInfo {
     int m_nGroupTotal = -1;
     int m_nYencTotal = -1;
     int m_nYencPart = -1;
-    int m_bSwapped = 0;
-    int m_bTwoCounters = 0;
+    bool m_bSwapped = false;
+    bool m_bTwoCounters = false;
     int m_nStarts = 0;
     int m_nEnds = 0;
     int m_nIndent = 0;

@@ -14,14 +14,14 @@ void CMimeInfo::Reset() {
     m_strFullSubject.clear();
     m_strCharset.clear();
     m_nPart = m_nTotal = m_nGroup = m_nGroupTotal = -1;
-    m_bMultipart = 0;
+    m_bMultipart = false;
     m_nEncoding = 0;
     m_nDataType = 0;
     m_llStartPos = 0;
     m_nStartLine = 0;
     m_tDate = 0;
-    m_bPartial = 0;
-    m_bTwoCounters = 0;
+    m_bPartial = false;
+    m_bTwoCounters = false;
 }
 
 int CMimeInfo::SetFileName(const char* text) {

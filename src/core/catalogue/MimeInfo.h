@@ -33,12 +33,12 @@ class CMimeInfo {
     int m_nTotal = -1;
     int m_nGroup = -1;
     int m_nGroupTotal = -1;
-    int m_bMultipart = 0;
+    bool m_bMultipart = false;
     int m_nEncoding = 0;
     int m_nDataType = 0;
     int64_t m_llStartPos = 0;
     int m_nStartLine = 0;
     time_t m_tDate = 0;
-    int m_bPartial = 0;
-    int m_bTwoCounters = 0;
+    bool m_bPartial = false;
+    bool m_bTwoCounters = false;
 };

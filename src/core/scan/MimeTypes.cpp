@@ -119,7 +119,7 @@ void ReadTypeWord(std::string_view line, CMimeInfo& mime, CContentTypeResult& r)
     size_t at = After(line, "multipart/");
     if (at != std::string_view::npos) {
         r.m_nType = MimeTypeWord::Multipart;
-        mime.m_bMultipart = 1;
+        mime.m_bMultipart = true;
         if (StartsWithNoCase(line.substr(at), "appledouble")) {
             r.m_bAppleDouble = true;
             r.m_nDataType = 60;
@@ -243,7 +243,7 @@ CContentTypeResult ParseContentTypeParameters(std::string_view line, CMimeInfo& 
     }
     at = After(line, "message/");
     if (at != std::string_view::npos && StartsWithNoCase(line.substr(at), "parti"))
-        mime.m_bPartial = 1;
+        mime.m_bPartial = true;
     at = After(line, "boundary=");
     if (at != std::string_view::npos) {
         r.m_bBoundary = true;

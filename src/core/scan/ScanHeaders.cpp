@@ -134,7 +134,7 @@ void CScanner::StartMimeBody(bool mimeVersion) {
     m_mime.m_nStartLine = m_nLine;
     ClearBase64State();
     m_bMimeBody = true;
-    if (mimeVersion) m_mime.m_bMultipart = 0;
+    if (mimeVersion) m_mime.m_bMultipart = false;
 }
 
 bool CScanner::HandleMimeBoundaries() {
@@ -167,7 +167,7 @@ bool CScanner::HandleMimeBoundaries() {
         m_szRaw[end] = '\0';
         m_mime.SetBoundary(m_szRaw + 2);
         m_szRaw[end] = saved;
-        m_mime.m_bMultipart = 1;
+        m_mime.m_bMultipart = true;
         return false;
     }
     // A quoted-printable soft line break may begin with "--" as well, so a
@@ -463,7 +463,7 @@ bool CScanner::HandleContentTypeParameters() {
     }
     if (const char* message = Find(line, "message/")) {
         if (strncasecmp(message + 8, "parti", 5) == 0) {
-            m_mime.m_bPartial = 1;
+            m_mime.m_bPartial = true;
             takeId();
         }
     }
@@ -473,7 +473,7 @@ bool CScanner::HandleContentTypeParameters() {
     bool typeWord = false;
     if (const char* multipart = Find(line, "multipart/")) {
         typeWord = true;
-        m_mime.m_bMultipart = 1;
+        m_mime.m_bMultipart = true;
         if (FindNoCase(multipart + 10, "appledouble") >= 0) {
             if (m_pRecord) {
                 m_pRecord->m_nDataType = 60;

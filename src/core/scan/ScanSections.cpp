@@ -629,7 +629,7 @@ void CScanner::DetectDataLines() {
         if (!(bits & (ENC_UU | ENC_BASE64))) return;
         const bool base64 = (bits & ENC_UU) == 0;
         m_bInData = true;
-        m_mime.m_bPartial = 0;
+        m_mime.m_bPartial = false;
         m_nMessageTypeGuess = m_mime.m_nEncoding = base64 ? ENC_BASE64 : ENC_UU;
         CFInfo& r = *OpenRecord(true);
         r.m_strSubject = m_mime.m_strFileName;
@@ -670,7 +670,7 @@ void CScanner::DetectDataLines() {
         const int encoding = FirstEncoding(bits, m_szRaw[0]);
         if (encoding == ENC_BASE64 && m_options.bMimeText && m_mime.m_nEncoding == ENC_TEXT) {
             m_bInData = true;
-            m_mime.m_bPartial = 0;
+            m_mime.m_bPartial = false;
             return;
         }
         if (encoding) m_nMessageTypeGuess = encoding;

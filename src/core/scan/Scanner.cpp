@@ -320,13 +320,13 @@ bool CScanner::HandleSubjectLine() {
         // of an earlier subject is no part of it: left there, it would make
         // this message a part of the previous posting.
         m_mime.m_nPart = m_mime.m_nTotal = m_mime.m_nGroup = m_mime.m_nGroupTotal = -1;
-        m_mime.m_bTwoCounters = 0;
+        m_mime.m_bTwoCounters = false;
     }
     m_bCountersFromSubject = false;
     if (m_mime.m_bPartial && m_pRecord && m_pRecord->m_nPart == 1 && m_mime.m_nPart == 1 &&
         !m_pRecord->m_strFullSubject.empty()) {
         // The subject of the message enclosed in the first partial.
-        m_mime.m_bPartial = 0;
+        m_mime.m_bPartial = false;
         return true;
     }
     if (m_pRecord) {

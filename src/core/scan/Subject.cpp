@@ -240,7 +240,7 @@ struct CCounter {
     int m_nTotal = -1;
     int m_nStart = 0;
     int m_nEnd = 0;
-    int m_bTwoCounters = 0;
+    bool m_bTwoCounters = false;
 };
 
 CCounter FindCounter(std::string_view text, int exStart, int exLength) {
@@ -258,7 +258,7 @@ CCounter FindCounter(std::string_view text, int exStart, int exLength) {
         CCounterMatch angle;
         if (MatchCounter(text, "<#/#>", angle, exStart, exLength) &&
             (angle.m_nFirst != m.m_nFirst || angle.m_nSecond != m.m_nSecond))
-            c.m_bTwoCounters = 1;
+            c.m_bTwoCounters = true;
         return c;
     }
     static constexpr std::string_view kNext[] = {"<#/#>",    "part#of#", "#of#",

@@ -51,7 +51,7 @@ struct CSubjectInfo {
     int m_nPart = -1;   // -1 unless a usable counter was found
     int m_nTotal = -1;  // -1 unless a usable counter was found (or a one-number one)
     // A round-bracket counter won over a differing angle-bracket counter.
-    int m_bTwoCounters = 0;
+    bool m_bTwoCounters = false;
 };
 
 // Analyses the text of a "Subject:" line after the keyword (the line end may

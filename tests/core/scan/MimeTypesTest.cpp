@@ -193,7 +193,7 @@ TEST(MimeTypesTest, ContentTypeWords) {
         EXPECT_EQ(r.m_nType, row.type) << row.line;
         EXPECT_EQ(r.m_nDataType, row.dataType) << row.line;
         EXPECT_EQ(r.m_bContinues, row.continues) << row.line;
-        EXPECT_EQ(mime.m_bMultipart, row.type == MimeTypeWord::Multipart ? 1 : 0) << row.line;
+        EXPECT_EQ(mime.m_bMultipart, row.type == MimeTypeWord::Multipart) << row.line;
     }
 }
 
@@ -206,7 +206,7 @@ TEST(MimeTypesTest, MultipartWithBoundaryOnTheNextLine) {
     EXPECT_TRUE(r.m_bBoundary);
     EXPECT_FALSE(r.m_bContinues);
     EXPECT_EQ(mime.m_strBoundary, "----=_NextPart_000_0001");
-    EXPECT_EQ(mime.m_bMultipart, 1);
+    EXPECT_TRUE(mime.m_bMultipart);
     EXPECT_TRUE(mime.IsBoundaryLine("------=_NextPart_000_0001--\n"));
 }
 
@@ -214,7 +214,7 @@ TEST(MimeTypesTest, MessagePartialParameters) {
     CMimeInfo mime;
     CContentTypeResult r = ParseContentTypeParameters(
         "Content-Type: message/partial; id=\"ABC.123@host.example\"; number=2; total=3\n", mime);
-    EXPECT_EQ(mime.m_bPartial, 1);
+    EXPECT_TRUE(mime.m_bPartial);
     EXPECT_TRUE(r.m_bPartialId);
     EXPECT_TRUE(r.m_bNumber);
     EXPECT_TRUE(r.m_bTotal);
@@ -224,7 +224,7 @@ TEST(MimeTypesTest, MessagePartialParameters) {
     // Parameters on lines of their own, quoted numbers, any case.
     CMimeInfo other;
     ParseContentTypeParameters("Content-Type: Message/Partial;\n", other);
-    EXPECT_EQ(other.m_bPartial, 1);
+    EXPECT_TRUE(other.m_bPartial);
     ParseContentTypeParameters("\tNUMBER=\"4\"; Total=12;\n", other);
     EXPECT_EQ(other.m_nPart, 4);
     EXPECT_EQ(other.m_nTotal, 12);
@@ -232,7 +232,7 @@ TEST(MimeTypesTest, MessagePartialParameters) {
     EXPECT_EQ(other.m_nPart, 2147483647);
     CMimeInfo plain;
     ParseContentTypeParameters("Content-Type: message/rfc822\n", plain);
-    EXPECT_EQ(plain.m_bPartial, 0);
+    EXPECT_FALSE(plain.m_bPartial);
 }
 
 TEST(MimeTypesTest, CharsetAfterTextTypeOrAlone) {

@@ -86,7 +86,7 @@ struct SubjectRow {
     int total;
     const char* base;
     const char* rest;
-    int twoCounters;
+    bool twoCounters;
 };
 
 const SubjectRow kSubjectRows[] = {
