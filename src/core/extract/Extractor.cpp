@@ -549,7 +549,8 @@ void CExtractor::CommonFinish() {
     if (!written && !m_bMerging) ::unlink(m_strOutputPath.c_str());
     m_nDecodeState = COMPLETE;
     m_bStop = true;
-    if (m_nErrorCount > 5) LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - 5));
+    if (m_nErrorCount > kErrorsLogged)
+        LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - kErrorsLogged));
 }
 
 // A Base64 file whose size is a multiple of three ends with a short line
@@ -595,7 +596,8 @@ void CExtractor::FinishAfterLoop() {
             if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
             CloseOutput(false);
         }
-        if (m_nErrorCount > 5) LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - 5));
+        if (m_nErrorCount > kErrorsLogged)
+            LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - kErrorsLogged));
     }
     if (m_pInput) m_pInput->Close();
 }
@@ -624,7 +626,7 @@ void CExtractor::ReleaseFiles() {
 
 void CExtractor::DecodingError(int messageId, int resultBits) {
     (void)resultBits;
-    if (m_nErrorCount < 5) {
+    if (m_nErrorCount < kErrorsLogged) {
         const std::string& subject =
             m_pPart->m_strFullSubject.empty() ? m_pPart->m_strSubject : m_pPart->m_strFullSubject;
         ReportDecodeError(&m_host, messageId, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
@@ -635,7 +637,7 @@ void CExtractor::DecodingError(int messageId, int resultBits) {
         m_nDecodeState = SWITCH_DUPLICATE;
     else {
         ++m_nUnrepaired;
-        if (m_nErrorCount < 5) m_host.ErrorBlink();
+        if (m_nErrorCount < kErrorsLogged) m_host.ErrorBlink();
         std::string fault = "decoding error";
         if (messageId != 0) {
             std::string what;

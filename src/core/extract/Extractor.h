@@ -43,6 +43,9 @@ class CExtractor {
     // Part numbers beyond this are no posting's; the size a strict yEnc
     // output may be given counts at most this many parts.
     static constexpr long long kMostYencParts = 1000000;
+    // The decoding errors of one output that are logged one by one; later
+    // ones are counted and told in one line at the end (message 305).
+    static constexpr int kErrorsLogged = 5;
 
     // Where extraction writes: decodeState values.
     enum DecodeState { LOOKING = 0, IN_DATA = 1, PAUSED = 2, COMPLETE = 3, SWITCH_DUPLICATE = 4 };

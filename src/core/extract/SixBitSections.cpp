@@ -150,7 +150,7 @@ void CExtractor::HandleUULine() {
             m_bDataWritten = true;
             if (const int message = LineErrorMessage(result)) DecodingError(message);
             if (result & (LINE_JOINED | LINE_DOT_REPAIRED)) {
-                if (m_nErrorCount < 5)
+                if (m_nErrorCount < kErrorsLogged)
                     LogMessage2(&m_host, (result & LINE_JOINED) ? 309 : 313,
                                 std::to_string(m_nLineNo), m_strInputPath);
                 ++m_nErrorCount;
@@ -361,7 +361,8 @@ void CExtractor::HandleBase64Line() {
             m_bBase64EndedShort = m_nLength < m_nExpectedLineLength || m_nLength < 60;
             break;
         case B64_SHORT:
-            if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate && m_nErrorCount < 5)
+            if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate &&
+                m_nErrorCount < kErrorsLogged)
                 ReportDecodeError(&m_host, 318, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
                                   m_strInputPath, m_pPart->m_strSubject);
             DecodingError(302);
@@ -427,7 +428,7 @@ void CExtractor::HandleBNewsLine() {
                 if (m_nDecodeState != SWITCH_DUPLICATE) m_nDecodeState = COMPLETE;
                 message = 302;
             }
-            if (message && m_nErrorCount < 5) {
+            if (message && m_nErrorCount < kErrorsLogged) {
                 ReportDecodeError(&m_host, message, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
                                   m_strInputPath, m_pPart->m_strSubject);
                 m_host.ErrorBlink();
