@@ -153,8 +153,7 @@ TEST_F(UninstallTest, ASettingsFileBesideAPortableProgramStays) {
     fs::copy_file(QDX_PROGRAM_PATH, program);
     const std::string beside = dir.Write("stick/QDXWin.ini", "[Preferences]\nOverwrite=1\n");
     Associate(beside);
-    const CRunResult run =
-        RunProgram(program.string(), {"--uninstall"}, Options());
+    const CRunResult run = RunProgram(program.string(), {"--uninstall"}, Options());
     EXPECT_EQ(run.m_nExitStatus, 0) << run.Describe();
     ExpectDesktopFilesGone();
     // The kept default came from the file beside the program, which stays
