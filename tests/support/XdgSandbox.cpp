@@ -71,6 +71,27 @@ class CUserFilesUntouched : public ::testing::Environment {
     std::vector<CFileState> m_before;
 };
 
+// The system's MIME database, copied into the sandbox's data folders: type
+// lookups (Qt's reads mime.cache and the files beside it) work as on the
+// desktop, and nothing can reach the folder the system keeps it in.
+void CopySystemMimeDatabase(const fs::path& dataDirs) {
+    const char* value = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = value && *value ? value : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const fs::path mime = fs::path(dirs.substr(start, end - start)) / "mime";
+        start = end + 1;
+        std::error_code error;
+        if (!fs::is_regular_file(mime / "mime.cache", error)) continue;
+        fs::create_directories(dataDirs / "mime");
+        for (const auto& entry : fs::directory_iterator(mime, error))
+            if (entry.is_regular_file(error))
+                fs::copy_file(entry.path(), dataDirs / "mime" / entry.path().filename(), error);
+        return;
+    }
+}
+
 }  // namespace
 
 CXdgSandbox::CXdgSandbox() {
@@ -84,6 +105,7 @@ CXdgSandbox::CXdgSandbox() {
         {"XDG_DATA_DIRS", "data-dirs"},
         {"XDG_CONFIG_DIRS", "config-dirs"},
     };
+    CopySystemMimeDatabase(m_root / "data-dirs");
     for (const auto& [variable, name] : folders) {
         fs::create_directories(m_root / name);
         ::setenv(variable, (m_root / name).c_str(), 1);

@@ -4,6 +4,7 @@
 // $XDG_CONFIG_HOME, $XDG_DATA_DIRS, $XDG_CONFIG_DIRS) points into a
 // temporary folder, and so do those of every program a test starts: a
 // window start that registers the desktop integration writes only there.
+// The system folders hold a copy of the system's MIME database only.
 // At the end the user's real desktop entry, MIME package, icon and
 // mimeapps.list are checked to be as they were.
 
