@@ -7,10 +7,15 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  # the program's icon is drawn from its SVG
+  qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcompfaceg1-dev libisal-dev zlib1g-dev
   # real encoders that make the test fixtures and the benchmark corpus
   sharutils mpack uudeview compface macutils
+  # the desktop integration: the MIME database and desktop-entry tools the
+  # program runs after registering, the validator and launcher the tests use
+  shared-mime-info desktop-file-utils libglib2.0-bin
   # python3 runs the round-trip driver
   python3
   # /usr/bin/time measures the peak memory of bench/memory.sh

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Settings.h"
 #include "app/SettingsPath.h"
+#include "app/Uninstall.h"
 
 #ifdef QDX_WITH_GUI
 #include "ui/GuiMain.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     CSettings settings;
     const CSettingsLocation location = LocateSettingsFile();
     if (!location.strPath.empty()) settings.Load(location.strPath);
+    // Headless, with no window: nothing saves placements or settings.
+    if (commandLine.m_bUninstall)
+        return RunUninstall(commandLine, settings, location, std::cout, std::cerr);
 
 #ifdef QDX_WITH_GUI
     if (!commandLine.IsBatchRun() && HasDisplay())
@@ -61,11 +65,6 @@ int main(int argc, char** argv) {
     if (commandLine.m_steps.empty() && !commandLine.IsBatchRun()) {
         std::cerr << CommandLineUsage();
         return kUsageExitStatus;
-    }
-    if (commandLine.m_bUninstall) {
-        std::cerr << "qdx32win: --uninstall needs the desktop integration, which this build does "
-                     "not register\n";
-        return 1;
     }
     const char* noColor = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");

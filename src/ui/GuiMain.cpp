@@ -10,7 +10,9 @@
 #include "app/ChannelPath.h"
 #include "app/ChannelProtocol.h"
 #include "app/CommandLine.h"
+#include "app/DesktopPaths.h"
 #include "app/FileSpec.h"
+#include "app/FileTypeRegistration.h"
 #include "app/HandOverRequest.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
@@ -18,6 +20,7 @@
 #include "core/io/TempFiles.h"
 #include "ui/InstanceChannel.h"
 #include "ui/MainDialog.h"
+#include "ui/ProgramIcon.h"
 
 namespace {
 
@@ -108,6 +111,13 @@ int RunGui(int argc, char** argv, const CCommandLine& commandLine, CSettings& se
     const CChannelLocation channel = LocateChannel();
     if (const std::optional<int> handedOver = HandOver(commandLine, channel)) return *handedOver;
     if (!channel.IsOn()) SayChannelOff(channel.m_strProblem);
+    // This start opens the window: the desktop learns where the program is.
+    // A portable copy leaves the desktop alone; a failure is silent.
+    if (!location.bPortable) {
+        if (const std::optional<CDesktopPaths> paths = LocateDesktopPaths())
+            RegisterFileType(*paths, RunningProgramPath(), settings.m_strAssociationPref[0]);
+    }
+    QApplication::setWindowIcon(ProgramIcon());
 
     int status = 0;
     {

@@ -38,6 +38,7 @@
 #include "ui/InputListView.h"
 #include "ui/LogDialog.h"
 #include "ui/OutputListView.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Prompt.h"
 #include "ui/ScreenFit.h"
 
@@ -93,6 +94,7 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
       m_bStreamOn(settings.m_bStreamStart) {
     setObjectName("mainWindow");
     setWindowTitle("QDX32 Windows");
+    setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     m_input.m_scanOptions = ScanOptionsFrom(settings);
     m_input.m_bSortFiles = settings.m_bSortFiles;

@@ -153,7 +153,7 @@ void CMainDialog::OnListDump() {
 
 void CMainDialog::OnPreferences() {
     if (IsBusy()) return;
-    CPreferencesDialog dialog(this, m_settings);
+    CPreferencesDialog dialog(this, m_settings, m_settingsFile);
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.Store(m_settings);
     ApplyEngineSettings();

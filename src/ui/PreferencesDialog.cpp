@@ -14,6 +14,7 @@
 #include "app/WorkingFolder.h"
 #include "core/StringTable.h"
 #include "core/io/TempFiles.h"
+#include "ui/AssociationBoxes.h"
 #include "ui/ControlHelp.h"
 #include "ui/FolderBrowser.h"
 #include "ui/Prompt.h"
@@ -58,7 +59,8 @@ const CFlagBox kJoinBoxes[] = {
 
 }  // namespace
 
-CPreferencesDialog::CPreferencesDialog(QWidget* parent, const CSettings& settings)
+CPreferencesDialog::CPreferencesDialog(QWidget* parent, const CSettings& settings,
+                                       CSettingsFile file)
     : CPreferencesBase(parent, HELP_CONTEXT_PREFERENCES),
       m_bOldFolderDialog(settings.m_bOldExtract),
       m_strWorkingFolder(settings.m_strWorkingDir) {
@@ -82,6 +84,8 @@ CPreferencesDialog::CPreferencesDialog(QWidget* parent, const CSettings& setting
     shortNames->hide();
     joinLayout->addWidget(shortNames);
     joinLayout->addStretch(1);
+
+    m_pAssociations = new CAssociationBoxes(this, settings.m_strAssociationPref, std::move(file));
 
     m_pWorkingDir = new QLineEdit(QString::fromStdString(settings.m_strWorkingDir), this);
     m_pWorkingDir->setObjectName("workingDirEdit");
@@ -119,6 +123,7 @@ CPreferencesDialog::CPreferencesDialog(QWidget* parent, const CSettings& setting
 
     auto layout = new QVBoxLayout(this);
     layout->addLayout(groups);
+    layout->addWidget(m_pAssociations);
     layout->addSpacing(6);
     layout->addWidget(folderLabel);
     layout->addLayout(folderRow);
@@ -130,6 +135,7 @@ CPreferencesDialog::CPreferencesDialog(QWidget* parent, const CSettings& setting
 void CPreferencesDialog::Store(CSettings& settings) const {
     StoreFlags(settings);
     settings.m_strWorkingDir = m_strWorkingFolder;
+    settings.m_strAssociationPref = m_pAssociations->Prefs();
 }
 
 void CPreferencesDialog::SelectFolder() {
@@ -168,5 +174,6 @@ void CPreferencesDialog::accept() {
     }
     m_strWorkingFolder = *folder;
     m_pWorkingDir->setText(QString::fromStdString(*folder));
+    m_pAssociations->Apply();
     QDialog::accept();
 }

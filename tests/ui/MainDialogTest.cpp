@@ -326,6 +326,18 @@ TEST_F(MainDialogTest, PlacementBarsAndFoldersComeBackOnTheNextStart) {
     EXPECT_TRUE(recent->text().endsWith(kThreeParts));
 }
 
+TEST_F(MainDialogTest, TheWindowCarriesTheProgramIcon) {
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+    // Drawn: the page in the middle is opaque, the corner around it clear.
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(image.pixel(16, 20)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+}
+
 TEST_F(MainDialogTest, RecentFileEntries) {
     const std::string gone = (dir.Path() / "gone.mbox").string();
     window->OpenPaths({kThreeParts});

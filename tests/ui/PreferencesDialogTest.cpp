@@ -1,7 +1,8 @@
 // The Preferences dialog: every check box starts as the settings say and
 // gives its tick back on OK; the working folder is taken, created after the
 // question, or refused with the dialog kept open; the short-names box stays
-// hidden; F1 and the right click give help.
+// hidden; F1 and the right click give help; the file-association boxes show
+// what the desktop has and change it on OK, after the folder was accepted.
 
 #include "ui/PreferencesDialog.h"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,9 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AssociationTable.h"
+#include "app/DesktopPaths.h"
+#include "app/FileTypeRegistration.h"
+#include "app/MimeAppsList.h"
 #include "app/Settings.h"
 #include "core/StringTable.h"
 #include "core/io/TempFiles.h"
+#include "platform/ProfileStore.h"
 #include "support/TempDir.h"
 #include "ui/FolderBrowser.h"
 #include "ui/support/ModalAnswer.h"
@@ -247,6 +254,153 @@ TEST_F(PreferencesDialogTest, F1OpensTheSectionAndARightClickTheBoxesNote) {
     EXPECT_TRUE(shown);
     QWhatsThis::hideText();
     dialog->reject();
+}
+
+// The association boxes read and write the desktop's files under folders of
+// the test's own, set for the process while the test runs.
+class AssociationBoxesTest : public PreferencesDialogTest {
+  protected:
+    void SetUp() override {
+        PreferencesDialogTest::SetUp();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+            ::setenv(name, (xdg.Path() / name).c_str(), 1);
+        }
+        paths = *LocateDesktopPaths();
+        settingsPath = xdg.Write("settings/QDXWin.ini", "");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+        PreferencesDialogTest::TearDown();
+    }
+
+    std::unique_ptr<CPreferencesDialog> OpenWithFile() {
+        auto dialog =
+            std::make_unique<CPreferencesDialog>(nullptr, settings, CSettingsFile(settingsPath));
+        dialog->open();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+    std::optional<std::string> DefaultOf(std::size_t index) const {
+        CMimeAppsList list;
+        EXPECT_EQ(list.Load(paths.MimeAppsList()), 0);
+        return list.Default(kAssociatedExtensions[index].pszMimeType);
+    }
+    static QCheckBox* Box(QWidget* dialog, const char* name) {
+        return dialog->findChild<QCheckBox*>(name);
+    }
+
+    TempDir xdg;
+    std::vector<std::pair<std::string, std::string>> saved;
+    CDesktopPaths paths;
+    std::string settingsPath;
+};
+
+TEST_F(AssociationBoxesTest, TheBoxesShowTheDesktopsStateAndOkChangesIt) {
+    ASSERT_EQ(RegisterFileType(paths, "/usr/bin/qdx32win", ""), 1);
+    xdg.Write("XDG_CONFIG_HOME/mimeapps.list",
+              "[Default Applications]\napplication/x-qdxwin-uue=qdxwin.desktop\n"
+              "application/x-qdxwin-b64=other.desktop\n");
+    auto dialog = OpenWithFile();
+    auto group = dialog->findChild<QGroupBox*>("associationGroup");
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isEnabled());
+    // The boxes in the dialog's order, with their labels and ticks.
+    const QList<QCheckBox*> boxes = group->findChildren<QCheckBox*>();
+    QStringList labels;
+    for (QCheckBox* box : boxes) labels << box->text() + (box->isChecked() ? "+" : "");
+    EXPECT_EQ(labels,
+              QStringList({".UU&E+", ".&UU", ".&XXE", ".&B64", ".&MM", ".&HQX", ".&NTX", ".MIM"}));
+    for (QCheckBox* box : boxes) EXPECT_FALSE(box->whatsThis().isEmpty());
+
+    Box(dialog.get(), "assocUUECheck")->click();
+    Box(dialog.get(), "assocB64Check")->click();
+    dialog->findChild<QPushButton*>("okButton")->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(DefaultOf(0), std::nullopt);
+    EXPECT_EQ(DefaultOf(4), "qdxwin.desktop");
+    EXPECT_EQ(DefaultOf(3), std::nullopt);  // .MM, next to it in the table
+    CSettings stored;
+    dialog->Store(stored);
+    EXPECT_EQ(stored.m_strAssociationPref[4], "other.desktop");
+    CProfileStore file;
+    ASSERT_TRUE(file.Load(settingsPath));
+    EXPECT_EQ(file.GetProfileString("Association", "Pref5"), "other.desktop");
+
+    // Open again: the boxes say what the desktop has now; clearing .B64
+    // gives it back.
+    settings = stored;
+    auto again = OpenWithFile();
+    EXPECT_FALSE(Box(again.get(), "assocUUECheck")->isChecked());
+    ASSERT_TRUE(Box(again.get(), "assocB64Check")->isChecked());
+    Box(again.get(), "assocB64Check")->click();
+    again->findChild<QPushButton*>("okButton")->click();
+    EXPECT_EQ(DefaultOf(4), "other.desktop");
+    again->Store(stored);
+    EXPECT_EQ(stored.m_strAssociationPref[4], "");
+}
+
+TEST_F(AssociationBoxesTest, NothingChangesWithoutAnAcceptedOk) {
+    ASSERT_EQ(RegisterFileType(paths, "/usr/bin/qdx32win", ""), 1);
+    const std::string before = ReadWholeFile(paths.MimeAppsList());
+    {
+        auto dialog = OpenWithFile();
+        Box(dialog.get(), "assocMMCheck")->click();
+        dialog->findChild<QPushButton*>("cancelButton")->click();
+    }
+    {
+        // A refused working folder keeps the dialog open and the desktop
+        // as it was.
+        auto dialog = OpenWithFile();
+        Box(dialog.get(), "assocMMCheck")->click();
+        dialog->findChild<QLineEdit*>("workingDirEdit")->setText("/proc");
+        PressPromptButton(QMessageBox::Ok);
+        dialog->findChild<QPushButton*>("okButton")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    }
+    EXPECT_EQ(ReadWholeFile(paths.MimeAppsList()), before);
+}
+
+TEST_F(AssociationBoxesTest, AnUnregisteredProgramCannotBeAssociated) {
+    auto dialog = OpenWithFile();
+    auto group = dialog->findChild<QGroupBox*>("associationGroup");
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->isEnabled());
+    EXPECT_FALSE(Box(dialog.get(), "assocNTXCheck")->isEnabled());
+    dialog->findChild<QPushButton*>("okButton")->click();
+    EXPECT_FALSE(std::filesystem::exists(paths.MimeAppsList()));
+}
+
+TEST_F(AssociationBoxesTest, AFailedWriteIsWarnedAboutAndTheDialogCloses) {
+    ASSERT_EQ(RegisterFileType(paths, "/usr/bin/qdx32win", ""), 1);
+    auto dialog = OpenWithFile();
+    // The configuration becomes a file between opening and OK.
+    std::filesystem::remove_all(paths.strConfigHome);
+    xdg.Write("XDG_CONFIG_HOME", "not a folder");
+    Box(dialog.get(), "assocNTXCheck")->click();
+    auto shown = std::make_shared<std::vector<QString>>();
+    for (int i = 0; i < 2; ++i) {
+        AnswerNextModal(
+            [shown](QWidget* modal) {
+                auto box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr);
+                shown->push_back(box->text());
+                box->button(QMessageBox::Ok)->click();
+            },
+            "prompt");
+    }
+    // .UUE (ticked at registration) cleared, .NTX ticked: two warnings, in
+    // table order, and the dialog still closes.
+    Box(dialog.get(), "assocUUECheck")->click();
+    dialog->findChild<QPushButton*>("okButton")->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const QString where = QString::fromStdString(paths.MimeAppsList());
+    EXPECT_EQ(
+        *shown,
+        std::vector<QString>(
+            {"Error writing the file association of .UUE in " + where + ".\nNot a directory",
+             "Error writing the file association of .NTX in " + where + ".\nNot a directory"}));
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
+#include "app/DesktopPaths.h"
 #include "app/ExtractChoice.h"
+#include "app/FileTypeRegistration.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "core/catalogue/SortInfo.h"
@@ -92,6 +95,13 @@ int main(int argc, char** argv) {
     QStringList inputs;
     for (int i = 2; i < argc; ++i) inputs << QString::fromLocal8Bit(argv[i]);
     QTemporaryDir work;
+    // The Preferences dialog shows the file associations of a desktop of
+    // the tour's own: the program registered there, .UUE taken at start.
+    QTemporaryDir desktop;
+    qputenv("XDG_DATA_HOME", (desktop.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (desktop.path() + "/config").toLocal8Bit());
+    if (const std::optional<CDesktopPaths> paths = LocateDesktopPaths())
+        RegisterFileType(*paths, RunningProgramPath(), "");
 
     CSettings settings;
     settings.m_nCenter = 40;
