@@ -15,6 +15,10 @@ namespace {
 
 using IdList = std::map<std::string, std::vector<std::string>>;
 
+// The terminal every Debian desktop offers, whichever it is; it takes the
+// command after "-e".
+constexpr char kTerminal[] = "x-terminal-emulator";
+
 // The entry's program, when the entry is an installed application.
 std::string ProgramOfEntry(const CDesktopEntry& entry, const CXdgFolders& folders) {
     if (entry.strType != "Application" || entry.bHidden) return {};
@@ -31,7 +35,13 @@ std::optional<CDesktopApp> AppOfFile(std::string id, std::string file, const CXd
     if (!entry) return std::nullopt;
     std::string program = ProgramOfEntry(*entry, folders);
     if (program.empty()) return std::nullopt;
-    return CDesktopApp{std::move(id), std::move(file), std::move(*entry), std::move(program)};
+    std::string terminal;
+    if (entry->bTerminal) {
+        terminal = ResolveProgram(kTerminal, folders.strSearchPath);
+        if (terminal.empty()) return std::nullopt;
+    }
+    return CDesktopApp{std::move(id), std::move(file), std::move(*entry), std::move(program),
+                       std::move(terminal)};
 }
 
 bool ListsType(const CDesktopEntry& entry, const std::string& type) {

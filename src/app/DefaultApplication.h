@@ -10,7 +10,8 @@
 //
 // An application counts as installed when its desktop entry is found by its
 // id, is an application, is not hidden, has a well-formed command line, and
-// both its program and its TryExec program are there.
+// both its program and its TryExec program are there; one that runs in a
+// terminal also needs the terminal, "x-terminal-emulator".
 
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct CDesktopApp {
     std::string strFile;  // where its entry was found
     CDesktopEntry entry;
     std::string strProgram;  // the full path of the program its command line starts
+    // For a program that runs in a terminal: the full path of the
+    // terminal it is started in ("x-terminal-emulator"); else empty.
+    std::string strTerminal;
 };
 
 // The installed application of the id; nullopt when it is not installed.

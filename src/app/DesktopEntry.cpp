@@ -1,12 +1,11 @@
 #include "app/DesktopEntry.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace {
 
 // Desktop entries are small; a larger file is no desktop entry.
-constexpr std::streamsize kMostEntryBytes = 1 << 20;
+constexpr size_t kMostEntryBytes = 1 << 20;
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -24,6 +23,8 @@ void TakeKey(CDesktopEntry& entry, std::string_view key, std::string_view value)
         entry.strTryExec = UnescapeDesktopString(value);
     } else if (key == "Hidden") {
         entry.bHidden = value == "true";
+    } else if (key == "Terminal") {
+        entry.bTerminal = value == "true";
     } else if (key == "MimeType") {
         entry.aMimeTypes = SplitDesktopList(value);
     }
@@ -57,10 +58,11 @@ std::optional<CDesktopEntry> ReadDesktopEntry(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text;
-    text.resize(static_cast<size_t>(kMostEntryBytes) + 1);
-    in.read(text.data(), kMostEntryBytes + 1);
-    if (in.gcount() > kMostEntryBytes) return std::nullopt;
-    text.resize(static_cast<size_t>(in.gcount()));
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMostEntryBytes) return std::nullopt;
+    }
     return ParseDesktopEntry(text);
 }
 

@@ -14,6 +14,7 @@ struct CDesktopEntry {
     std::string strExec;     // the command line, with string escapes replaced
     std::string strTryExec;  // a program that must exist for the entry to count
     bool bHidden = false;    // "Hidden=true": the entry counts as deleted
+    bool bTerminal = false;  // "Terminal=true": the program runs in a terminal
     std::vector<std::string> aMimeTypes;
 };
 

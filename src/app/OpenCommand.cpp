@@ -84,16 +84,18 @@ std::optional<COpenCommand> FindOpenCommand(std::string_view name, int detectedT
         if (types.empty()) continue;
         const std::optional<CDesktopApp> app = FindDefaultApplication(types, folders);
         if (!app) continue;
-        return COpenCommand{app->strId, app->strProgram, app->entry.strExec,
+        return COpenCommand{app->strId, app->strProgram, app->entry.strExec, app->strTerminal,
                             IsThisProgram(*app, ownProgram)};
     }
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> LaunchArguments(const COpenCommand& command,
-                                                        const std::string& file) {
+std::optional<std::vector<std::string>> LaunchCommandLine(const COpenCommand& command,
+                                                          const std::string& file) {
     std::optional<std::vector<std::string>> words = ExpandExecLine(command.strExec, file);
     if (!words) return std::nullopt;
-    words->erase(words->begin());
+    // The program as it was found, not searched for again.
+    words->front() = command.strProgram;
+    if (!command.strTerminal.empty()) words->insert(words->begin(), {command.strTerminal, "-e"});
     return words;
 }

@@ -21,8 +21,9 @@ using MimeTypeLookup = std::function<std::vector<std::string>(std::string_view e
 
 struct COpenCommand {
     std::string strDesktopId;
-    std::string strProgram;  // the full path of the program to start
-    std::string strExec;     // the entry's command line, for LaunchArguments
+    std::string strProgram;   // the full path of the application's program
+    std::string strExec;      // the entry's command line, for LaunchCommandLine
+    std::string strTerminal;  // the terminal it runs in; empty for none
     // The program is this program: the file is to be scanned here instead.
     bool bThisProgram = false;
 };
@@ -47,7 +48,9 @@ std::optional<COpenCommand> FindOpenCommand(std::string_view name, int detectedT
                                             const MimeTypeLookup& typesOf,
                                             const std::string& ownProgram);
 
-// The arguments the program gets for the file (the program itself not
-// among them); nullopt when the command line is malformed.
-std::optional<std::vector<std::string>> LaunchArguments(const COpenCommand& command,
-                                                        const std::string& file);
+// What is started for the file: the full path of the program to start,
+// then its arguments (a program that runs in a terminal: the terminal,
+// "-e", then the program and its arguments); nullopt when the command line
+// is malformed.
+std::optional<std::vector<std::string>> LaunchCommandLine(const COpenCommand& command,
+                                                          const std::string& file);

@@ -164,14 +164,14 @@ void CMainDialog::OpenInThisProgram(const std::string& file, const std::string& 
 // Starts the program on the file, detached (it is the user's and outlives
 // the window), and watches it.
 void CMainDialog::StartLaunch(const COpenCommand& command, const std::string& file) {
-    const std::optional<std::vector<std::string>> arguments = LaunchArguments(command, file);
+    const std::optional<std::vector<std::string>> line = LaunchCommandLine(command, file);
     qint64 pid = 0;
     bool started = false;
-    if (arguments) {
-        QStringList list;
-        for (const std::string& argument : *arguments) list << QString::fromStdString(argument);
+    if (line) {
+        QStringList arguments;
+        for (size_t i = 1; i < line->size(); ++i) arguments << QString::fromStdString((*line)[i]);
         started =
-            QProcess::startDetached(QString::fromStdString(command.strProgram), list, {}, &pid);
+            QProcess::startDetached(QString::fromStdString(line->front()), arguments, {}, &pid);
     }
     if (!started) {
         TellUser(this, BoxText(kTextLaunchFailed));

@@ -24,6 +24,7 @@ TEST(DesktopEntryTest, ReadsTheKeysOfItsGroupWithStringEscapes) {
         "TryExec=/opt/my viewer\n"
         "MimeType=text/plain;image/x\\;y;;\n"
         "Hidden=false\n"
+        "Terminal=true\n"
         "[Other Group]\n"
         "Exec=also wrong\n");
     ASSERT_TRUE(entry.has_value());
@@ -34,6 +35,7 @@ TEST(DesktopEntryTest, ReadsTheKeysOfItsGroupWithStringEscapes) {
     EXPECT_EQ(entry->strTryExec, "/opt/my viewer");
     EXPECT_EQ(entry->aMimeTypes, (Items{"text/plain", "image/x;y"}));
     EXPECT_FALSE(entry->bHidden);
+    EXPECT_TRUE(entry->bTerminal);
 }
 
 TEST(DesktopEntryTest, HiddenAndMissingGroup) {

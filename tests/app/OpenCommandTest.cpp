@@ -128,10 +128,25 @@ TEST_F(FindOpenCommandTest, ArgumentsNameTheFileOnce) {
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(command->strProgram, tree.Path("bin/text-viewer"));
     const std::string file = "/work/it's a \"file\" $(x).txt";
-    EXPECT_EQ(LaunchArguments(*command, file), (Strings{"--view", file}));
+    EXPECT_EQ(LaunchCommandLine(*command, file), (Strings{command->strProgram, "--view", file}));
     COpenCommand broken = *command;
     broken.strExec = "text-viewer \"%f";
-    EXPECT_FALSE(LaunchArguments(broken, file).has_value());
+    EXPECT_FALSE(LaunchCommandLine(broken, file).has_value());
+}
+
+TEST_F(FindOpenCommandTest, ATerminalProgramRunsInTheTerminal) {
+    tree.Program("editor");
+    tree.Entry("data", "editor.desktop", "editor -n %f", "text/x-editable;", "Terminal=true\n");
+    const auto typesOf = [](std::string_view) { return Strings{"text/x-editable"}; };
+    // No terminal: the entry cannot be used.
+    EXPECT_FALSE(FindOpenCommand("a.ed", 0, tree.Folders(), typesOf, m_strOwn).has_value());
+    const std::string terminal = tree.Program("x-terminal-emulator");
+    const std::optional<COpenCommand> command =
+        FindOpenCommand("a.ed", 0, tree.Folders(), typesOf, m_strOwn);
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->strTerminal, terminal);
+    EXPECT_EQ(LaunchCommandLine(*command, "/w/a.ed"),
+              (Strings{terminal, "-e", tree.Path("bin/editor"), "-n", "/w/a.ed"}));
 }
 
 TEST_F(FindOpenCommandTest, ThisProgramByItsIdOrItsExecutable) {
