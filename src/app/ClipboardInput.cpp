@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "app/LineEndRestore.h"
 #include "core/Host.h"
@@ -87,19 +88,14 @@ void ShowClipboardRow(const std::string& path, CInputContext& context) {
         context.m_catalogue.FinalPass();
 }
 
-}  // namespace
-
-bool AppendClipboardText(std::string_view pasted, const std::string& workingFolder,
-                         CInputContext& context) {
+// Appends block to the Clipboard file and scans what it may have completed;
+// the common part of a paste and of a decoded file added to the input.
+bool AppendAndScan(std::string_view block, bool nothingAdded, const std::string& workingFolder,
+                   CInputContext& context) {
     IHost& host = context.m_host;
     const bool hadFile = !host.ClipboardFile().empty();
     if (!MakeClipboardFile(workingFolder, host)) return false;
     const std::string path = host.ClipboardFile();
-
-    const std::string_view text = UpToZeroByte(pasted);
-    const bool restore = HasLostLineEnds(text);
-    if (restore) LogMessage(&host, kTextRestoringLineEnds);
-    const std::string block = restore ? RestoreLineEnds(text) : std::string(text) + "\r\n";
     switch (AppendToFile(path, block, host)) {
         case AppendResult::Appended:
             break;
@@ -115,7 +111,7 @@ bool AppendClipboardText(std::string_view pasted, const std::string& workingFold
     MyCObArray& catalogue = context.m_catalogue;
     const bool isNew = catalogue.AddInputFile(path) >= 0;
     if (isNew) catalogue.RemoveInputFile(path);
-    const int found = text.empty() ? 0 : RescanFromLastPart(path, context, 0);
+    const int found = nothingAdded ? 0 : RescanFromLastPart(path, context, 0);
 
     if (found == 0) {
         // Text added to a file that holds something already stays there.
@@ -128,4 +124,46 @@ bool AppendClipboardText(std::string_view pasted, const std::string& workingFold
     if (isNew) catalogue.AddInputFile(path);
     ShowClipboardRow(path, context);
     return true;
+}
+
+// The whole file; nullopt after reporting why it could not be read.
+std::optional<std::string> ReadWholeFile(const std::string& path, IHost& host) {
+    CBufFile file;
+    CFileException error;
+    try {
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+            ReportFileError(&host, error);
+            return std::nullopt;
+        }
+        std::string bytes;
+        char block[CBufFile::kBlockSize];
+        for (;;) {
+            const unsigned n = file.Read(block, sizeof block);
+            if (n == 0) break;
+            bytes.append(block, n);
+        }
+        return bytes;
+    } catch (const CFileException& e) {
+        ReportFileError(&host, e);
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool AppendClipboardText(std::string_view pasted, const std::string& workingFolder,
+                         CInputContext& context) {
+    const std::string_view text = UpToZeroByte(pasted);
+    const bool restore = HasLostLineEnds(text);
+    if (restore) LogMessage(&context.m_host, kTextRestoringLineEnds);
+    const std::string block = restore ? RestoreLineEnds(text) : std::string(text) + "\r\n";
+    return AppendAndScan(block, text.empty(), workingFolder, context);
+}
+
+bool AppendFileToClipboardInput(const std::string& path, const std::string& workingFolder,
+                                CInputContext& context) {
+    const std::optional<std::string> bytes = ReadWholeFile(path, context.m_host);
+    if (!bytes) return false;
+    // Two line feeds keep its first line apart from what the file ended with.
+    return AppendAndScan("\n\n" + *bytes, bytes->empty(), workingFolder, context);
 }

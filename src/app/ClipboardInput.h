@@ -21,3 +21,12 @@ inline constexpr std::string_view kClipboardRowText = "Clipboard";
 // opened is forgotten. The caller holds busy mode around the call.
 bool AppendClipboardText(std::string_view text, const std::string& workingFolder,
                          CInputContext& context);
+
+// Adds a decoded file that holds encoded data to the same input: two line
+// feeds and the whole file (zero bytes and all) are appended to the
+// Clipboard file, which is scanned as after a paste, so that what the file
+// holds is listed. False, after the error was reported, when the file could
+// not be read or the Clipboard file not made, opened or written. The caller
+// holds busy mode around the call.
+bool AppendFileToClipboardInput(const std::string& path, const std::string& workingFolder,
+                                CInputContext& context);

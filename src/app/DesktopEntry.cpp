@@ -1,98 +1,123 @@
 #include "app/DesktopEntry.h"
 
-#include "app/DesktopResources.h"
+#include <fstream>
 
 namespace {
 
-constexpr std::string_view kExecKey = "Exec=";
-constexpr std::string_view kInstalledName = "qdx32win";
-constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#`";
+// Desktop entries are small; a larger file is no desktop entry.
+constexpr size_t kMostEntryBytes = 1 << 20;
 
-bool HasControlCharacter(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-    return false;
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
 }
 
-// Length of the UTF-8 sequence that starts with lead, 0 for a byte that
-// cannot start one.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xc2 && lead <= 0xdf) return 2;
-    if (lead >= 0xe0 && lead <= 0xef) return 3;
-    if (lead >= 0xf0 && lead <= 0xf4) return 4;
-    return 0;
-}
-
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = SequenceLength(static_cast<unsigned char>(text[i]));
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
-        i += length;
+void TakeKey(CDesktopEntry& entry, std::string_view key, std::string_view value) {
+    if (key == "Type") {
+        entry.strType = UnescapeDesktopString(value);
+    } else if (key == "Exec") {
+        entry.strExec = UnescapeDesktopString(value);
+    } else if (key == "TryExec") {
+        entry.strTryExec = UnescapeDesktopString(value);
+    } else if (key == "Hidden") {
+        entry.bHidden = value == "true";
+    } else if (key == "Terminal") {
+        entry.bTerminal = value == "true";
+    } else if (key == "MimeType") {
+        entry.aMimeTypes = SplitDesktopList(value);
     }
-    return true;
 }
 
 }  // namespace
 
-std::string QuoteExecArgument(std::string_view argument) {
-    const bool quote = argument.empty() || argument.find_first_of(kReserved) != std::string::npos;
-    std::string result;
-    if (quote) result += '"';
-    for (char c : argument) {
-        if (c == '%') {
-            result += "%%";
-        } else if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) {
-            // The quoting escape; its backslash is written doubled, since the
-            // file's string escapes are undone before the quotes are read.
-            result += "\\\\";
-            result += c == '\\' ? "\\\\" : std::string(1, c);
-        } else {
-            result += c;
-        }
-    }
-    if (quote) result += '"';
-    return result;
-}
-
-std::optional<std::string> FillDesktopEntry(std::string_view entryTemplate,
-                                            std::string_view programPath) {
-    if (programPath.empty() || HasControlCharacter(programPath) || !IsUtf8(programPath))
-        return std::nullopt;
-    const std::string program = QuoteExecArgument(programPath);
-    std::string text;
-    std::size_t start = 0;
-    while (start < entryTemplate.size()) {
-        std::size_t end = entryTemplate.find('\n', start);
-        end = end == std::string_view::npos ? entryTemplate.size() : end + 1;
-        std::string_view line = entryTemplate.substr(start, end - start);
-        start = end;
-        const std::string_view rest = line.substr(std::min(line.size(), kExecKey.size()));
-        const bool exec =
-            line.starts_with(kExecKey) && rest.starts_with(kInstalledName) &&
-            (rest.size() == kInstalledName.size() || rest[kInstalledName.size()] == ' ' ||
-             rest[kInstalledName.size()] == '\n');
-        if (!exec) {
-            text += line;
+std::optional<CDesktopEntry> ParseDesktopEntry(std::string_view text) {
+    std::optional<CDesktopEntry> entry;
+    bool inEntryGroup = false;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line =
+            Trimmed(text.substr(0, end == std::string_view::npos ? text.size() : end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            // A group that appears twice is not allowed: the first one counts.
+            inEntryGroup = line == "[Desktop Entry]" && !entry;
+            if (inEntryGroup) entry.emplace();
             continue;
         }
-        text += kExecKey;
-        text += program;
-        text += rest.substr(kInstalledName.size());
+        const size_t equals = line.find('=');
+        if (!inEntryGroup || equals == std::string_view::npos) continue;
+        TakeKey(*entry, Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)));
     }
-    return text;
+    return entry;
 }
 
-std::optional<std::string> DesktopEntryText(std::string_view programPath) {
-    return FillDesktopEntry(kDesktopEntryTemplate, programPath);
+std::optional<CDesktopEntry> ReadDesktopEntry(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text;
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMostEntryBytes) return std::nullopt;
+    }
+    return ParseDesktopEntry(text);
 }
 
-std::string_view MimePackageText() {
-    return kMimePackage;
+std::string UnescapeDesktopString(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (value[i + 1]) {
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                out += '\\';
+                continue;  // the next character is read as it is
+        }
+        ++i;
+    }
+    return out;
 }
 
-std::string_view ProgramIconSvg() {
-    return kProgramIconSvg;
+std::vector<std::string> SplitDesktopList(std::string_view value) {
+    std::vector<std::string> items;
+    std::string item;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            // "\;" is a ";" inside the item; an escaped backslash before a ";"
+            // leaves that ";" a separator.
+            if (value[i + 1] == ';')
+                item += ';';
+            else
+                item.append(value.substr(i, 2));
+            ++i;
+        } else if (value[i] == ';') {
+            if (!item.empty()) items.push_back(UnescapeDesktopString(item));
+            item.clear();
+        } else {
+            item += value[i];
+        }
+    }
+    if (!item.empty()) items.push_back(UnescapeDesktopString(item));
+    return items;
 }

@@ -1,27 +1,32 @@
 #pragma once
-// The texts of the desktop integration: the desktop entry with the program's
-// path filled in, the MIME package and the icon, as the build compiled them
-// in from resources/desktop.
+// A desktop entry file: the keys of its [Desktop Entry] group that tell how
+// an application opens files. Values of string type have their escapes
+// (\s \n \t \r \\) replaced; other backslashes stay for the command line's
+// own quoting rules.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The desktop entry for the program at programPath: every "Exec=" line of
-// the template starts with the plain name "qdx32win" (the installed form),
-// which becomes the path, quoted as the Desktop Entry rules ask. Nothing for
-// a path that a desktop entry cannot hold (a control character, or bytes
-// that are no UTF-8).
-std::optional<std::string> DesktopEntryText(std::string_view programPath);
-// Replaces the program name at the start of every "Exec=" value of
-// entryTemplate; DesktopEntryText with the template given.
-std::optional<std::string> FillDesktopEntry(std::string_view entryTemplate,
-                                            std::string_view programPath);
-// One argument of an Exec value, written so that the desktop hands it to
-// the program unchanged: in double quotes when it holds a reserved
-// character, with '"', '`', '$' and '\' escaped inside them and each
-// backslash doubled again for the file's own escapes; '%' always as "%%".
-std::string QuoteExecArgument(std::string_view argument);
+struct CDesktopEntry {
+    std::string strType;     // "Application" for a program
+    std::string strExec;     // the command line, with string escapes replaced
+    std::string strTryExec;  // a program that must exist for the entry to count
+    bool bHidden = false;    // "Hidden=true": the entry counts as deleted
+    bool bTerminal = false;  // "Terminal=true": the program runs in a terminal
+    std::vector<std::string> aMimeTypes;
+};
 
-std::string_view MimePackageText();
-std::string_view ProgramIconSvg();
+// The [Desktop Entry] group of the text; nullopt when there is none.
+// Localised keys ("Name[de]") and other groups are passed over.
+std::optional<CDesktopEntry> ParseDesktopEntry(std::string_view text);
+// The same for a file; nullopt also when it cannot be read.
+std::optional<CDesktopEntry> ReadDesktopEntry(const std::string& path);
+
+// A string value with \s \n \t \r and \\ replaced; any other backslash
+// stays as it is.
+std::string UnescapeDesktopString(std::string_view value);
+// A list value: the items between ";" ("\;" is a ";" inside an item),
+// empty items dropped.
+std::vector<std::string> SplitDesktopList(std::string_view value);

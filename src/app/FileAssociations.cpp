@@ -8,7 +8,7 @@
 #include "app/DesktopPaths.h"
 #include "app/FileContents.h"
 #include "app/FileTypeRegistration.h"
-#include "app/MimeAppsList.h"
+#include "app/MimeAppsEditor.h"
 #include "app/SettingsFile.h"
 
 namespace {
@@ -27,7 +27,7 @@ class CAssociationWalk {
   private:
     // Loads mimeapps.list, changes it and writes it back; warns and returns
     // false when it cannot be read or written.
-    bool Edit(std::size_t index, const std::function<void(CMimeAppsList&)>& change);
+    bool Edit(std::size_t index, const std::function<void(CMimeAppsEditor&)>& change);
     void WarnWrite(std::size_t index, int error) const;
     void KeepPrevious(std::size_t index, const std::string& value);
 
@@ -43,8 +43,9 @@ void CAssociationWalk::WarnWrite(std::size_t index, int error) const {
            std::strerror(error));
 }
 
-bool CAssociationWalk::Edit(std::size_t index, const std::function<void(CMimeAppsList&)>& change) {
-    CMimeAppsList list;
+bool CAssociationWalk::Edit(std::size_t index,
+                            const std::function<void(CMimeAppsEditor&)>& change) {
+    CMimeAppsEditor list;
     int error = list.Load(m_paths.MimeAppsList());
     if (!error) {
         change(list);
@@ -65,7 +66,7 @@ void CAssociationWalk::KeepPrevious(std::size_t index, const std::string& value)
 EStep CAssociationWalk::Take(std::size_t index) {
     const char* type = kAssociatedExtensions[index].pszMimeType;
     std::optional<std::string> previous;
-    const bool written = Edit(index, [&](CMimeAppsList& list) {
+    const bool written = Edit(index, [&](CMimeAppsEditor& list) {
         previous = list.Default(type);
         list.SetDefault(type, kDesktopId);
     });
@@ -74,7 +75,7 @@ EStep CAssociationWalk::Take(std::size_t index) {
     if (previous && !previous->empty() && !IsQdxWinDefault(*previous))
         KeepPrevious(index, *previous);
 
-    CMimeAppsList check;
+    CMimeAppsEditor check;
     std::optional<std::string> now;
     if (check.Load(m_paths.MimeAppsList()) == 0) now = check.Default(type);
     if (now && IsQdxWinDefault(*now)) return EStep::Done;
@@ -87,7 +88,7 @@ EStep CAssociationWalk::Take(std::size_t index) {
 EStep CAssociationWalk::GiveBack(std::size_t index) {
     const char* type = kAssociatedExtensions[index].pszMimeType;
     const std::string previous = m_prefs[index];
-    const bool written = Edit(index, [&](CMimeAppsList& list) {
+    const bool written = Edit(index, [&](CMimeAppsEditor& list) {
         if (previous.empty())
             list.RemoveDefault(type);
         else
@@ -102,7 +103,7 @@ EStep CAssociationWalk::GiveBack(std::size_t index) {
 
 AssociationFlags ReadAssociations(const CDesktopPaths& paths) {
     AssociationFlags flags{};
-    CMimeAppsList list;
+    CMimeAppsEditor list;
     if (list.Load(paths.MimeAppsList()) != 0) return flags;
     for (std::size_t i = 0; i < kAssociationCount; ++i) {
         const std::optional<std::string> value = list.Default(kAssociatedExtensions[i].pszMimeType);

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "app/AssociationTable.h"
-#include "app/DesktopEntry.h"
 #include "app/DesktopPaths.h"
 #include "app/DesktopTools.h"
 #include "app/FileContents.h"
-#include "app/MimeAppsList.h"
+#include "app/MimeAppsEditor.h"
+#include "app/ProgramDesktopEntry.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 // failure.
 int TakeUnclaimedUue(const CDesktopPaths& paths, std::string_view uuePrevious) {
     if (!uuePrevious.empty()) return 0;
-    CMimeAppsList list;
+    CMimeAppsEditor list;
     if (list.Load(paths.MimeAppsList()) != 0) return -1;
     const char* type = kAssociatedExtensions[kUueAssociation].pszMimeType;
     const std::optional<std::string> current = list.Default(type);

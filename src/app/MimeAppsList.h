@@ -1,48 +1,41 @@
 #pragma once
-// The user's mimeapps.list, as far as the file associations need it: the
-// entries of group [Default Applications], read and changed one at a time.
-// Every other line (other groups, comments, blank lines, line ends) is kept
-// exactly as it was, so that writing the file back changes only the entry
-// that was asked for.
+// The desktop's lists of which application opens which MIME type
+// (mimeapps.list): the defaults, associations added by the user and
+// associations the user removed, each a list of desktop entry ids per type.
+// The lists come from several folders, the user's first.
 
-#include <optional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class CMimeAppsList {
-  public:
-    // Reads the file; a missing file is an empty list. 0, or the errno of
-    // the failure (the list is then empty).
-    int Load(const std::string& path);
-    // The whole text, ready to be written back.
-    std::string Text() const;
+struct CXdgFolders;
 
-    // The value of the type's entry in [Default Applications] ("a.desktop" or
-    // a list "a.desktop;b.desktop;"), blanks around it removed; nothing when
-    // there is no entry. A type listed twice takes its last value.
-    std::optional<std::string> Default(std::string_view mimeType) const;
-    // Sets the entry (every copy of it); a new entry goes at the end of the
-    // group, which is made at the end of the file when missing.
-    void SetDefault(std::string_view mimeType, std::string_view value);
-    // Removes every copy of the entry.
-    void RemoveDefault(std::string_view mimeType);
-
-  private:
-    struct CLine {
-        std::string strText;  // without its line end
-        std::string strEnd;   // "\n", "\r\n" or "" for a last line without one
-    };
-    // Indexes of the lines that hold the type's entry in the group.
-    std::vector<std::size_t> EntryLines(std::string_view mimeType) const;
-    // The index after the last entry (or header) of the last [Default
-    // Applications] group; nothing when the file has no such group.
-    std::optional<std::size_t> InsertPosition() const;
-
-    std::vector<CLine> m_lines;
+struct CMimeAppsList {
+    // Keyed by the MIME type in lower case; ids in their order.
+    std::map<std::string, std::vector<std::string>> defaults;
+    std::map<std::string, std::vector<std::string>> added;
+    std::map<std::string, std::vector<std::string>> removed;
 };
 
-// The default of a list value: its first desktop id.
-std::string_view FirstDesktopId(std::string_view value);
-// Whether the value names QDXWin as the default (compared ignoring case).
-bool IsQdxWinDefault(std::string_view value);
+// The groups [Default Applications], [Added Associations] and [Removed
+// Associations] of the text; other groups are passed over.
+CMimeAppsList ParseMimeAppsList(std::string_view text);
+
+// One list file in the order of importance, with the applications folder it
+// belongs to: -1 for the ones among the settings folders, else the index in
+// CXdgFolders::ApplicationFolders().
+struct CMimeAppsFile {
+    std::string strPath;
+    int nApplicationFolder = -1;
+};
+// Every place a list may be, most important first: for each settings folder
+// and then each applications folder, "DESKTOP-mimeapps.list" for each
+// current desktop before "mimeapps.list".
+std::vector<CMimeAppsFile> MimeAppsListFiles(const CXdgFolders& folders);
+
+// The list of a file; empty when it is missing or unreadable.
+CMimeAppsList ReadMimeAppsList(const std::string& path);
+
+// A MIME type in lower case (types compare ignoring case).
+std::string LowerMimeType(std::string_view type);

@@ -271,6 +271,7 @@ void CMainDialog::CreateCommands() {
     connect(stream, &QAction::triggered, this, &CMainDialog::OnExtractStream);
 
     CreateDialogCommands();
+    CreateLaunchCommand();
 
     AddToolButton(ID_FILE_OPEN);
     AddToolButton(ID_EXTRACT);
@@ -304,6 +305,8 @@ void CMainDialog::CreateMenus() {
     extract->addAction(Command(ID_EXTRACT));
     extract->addAction(Command(ID_SAVE_RAW));
     extract->addAction(Command(ID_EXTRACT_STREAM));
+    extract->addSeparator();
+    extract->addAction(Command(ID_OPEN_OUTPUT));
 
     QMenu* view = AddMenu("&View", "viewMenu");
     view->addAction(Command(ID_VIEW_TOOLBAR));
@@ -752,15 +755,20 @@ void CMainDialog::ExtractCommand(bool raw, bool shift) {
         return;
     }
     const std::vector<int> selected = SelectedOutputRows();
+    ExtractWithDialog(raw, shift, selected,
+                      selected.empty() ? EXTRACT_NONE_SELECTED : EXTRACT_SOME_SELECTED);
+}
+
+void CMainDialog::ExtractWithDialog(bool raw, bool shift, const std::vector<int>& selected,
+                                    int rowMode) {
     CExtractChoice choice;
     choice.strDestination = m_strDestination;
     choice.nRows = selected.empty() ? 1 : 0;
     choice.bSkipIncomplete = m_settings.m_bIgnoreIncomplete;
     choice.bOverwrite = m_settings.m_bOverwrite;
     if (!(shift && !m_strDestination.empty() && TestFolder(m_strDestination) == 2)) {
-        const std::unique_ptr<CExtractDialogBase> dialog = MakeExtractDialog(
-            this, m_settings, m_settingsFile, raw,
-            selected.empty() ? EXTRACT_NONE_SELECTED : EXTRACT_SOME_SELECTED, choice);
+        const std::unique_ptr<CExtractDialogBase> dialog =
+            MakeExtractDialog(this, m_settings, m_settingsFile, raw, rowMode, choice);
         if (dialog->exec() != QDialog::Accepted) return;
         choice = dialog->Choice();
         m_strDestination = choice.strDestination;

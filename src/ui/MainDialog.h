@@ -24,7 +24,9 @@
 
 struct CCopyContent;
 class CInputListModel;
+class CLaunchWatch;
 class CLogDialog;
+struct COpenCommand;
 class COutputListModel;
 class CSettings;
 class QLabel;
@@ -77,6 +79,18 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     bool AppendClipboardText(std::string_view text);
     // The temporary files decoded for the clipboard and drags.
     CDropInfo& DropInfo() { return m_dropInfo; }
+
+    // ---- opening an output with its program (MainDialogLaunch.cpp)
+    // Double click or Shift+Enter on an output row: the current output is
+    // decoded into the working folder and handed to the program the desktop
+    // opens it with, which is watched so that the file goes when it ends.
+    void OpenOutputFile();
+    // A program started by OpenOutputFile is still being watched.
+    bool IsWatchingLaunch() const;
+    CLaunchWatch* LaunchWatch() const { return m_pLaunchWatch; }
+    // A decoded file whose program has ended (MainDialogTempFiles.cpp): it
+    // goes 3 seconds later, with every file that could not be deleted yet.
+    void ScheduleDelete(const std::string& path);
 
     // Writes the window's own values (placement, divider, bars, folder)
     // back into the settings in memory.
@@ -169,6 +183,19 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     CRowNodeState NodeStateOfRow(int row) const;
     void ExtractRows(const std::vector<int>& rows, const std::string& destination, bool raw,
                      bool skipIncomplete, bool overwrite);
+    // The Extract dialog (unless shift and the destination is usable) and
+    // the extraction of what it chose; selected are the rows "Selected
+    // Files" means, rowMode one of ExtractRowMode.
+    void ExtractWithDialog(bool raw, bool shift, const std::vector<int>& selected, int rowMode);
+
+    // ---- opening an output (MainDialogLaunch.cpp, MainDialogTempFiles.cpp)
+    void CreateLaunchCommand();
+    bool EndLaunchWatchOnRequest();
+    std::string DecodeForLaunch(CSortInfo* node, const std::string& name);
+    void OpenInThisProgram(const std::string& file, const std::string& name);
+    void StartLaunch(const COpenCommand& command, const std::string& file);
+    void OnLaunchEnded(const std::string& file);
+    void OnCleanupTimer();
 
     CSettings& m_settings;
     CSettingsFile m_settingsFile;
@@ -201,6 +228,9 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
 
     CInputMonitor m_monitor;
     QTimer* m_pMonitorTimer = nullptr;
+    // Made on first use; both are children of the window.
+    CLaunchWatch* m_pLaunchWatch = nullptr;
+    QTimer* m_pCleanupTimer = nullptr;
     bool m_bStreamOn = false;
 
     int m_nBusy = 0;

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-#include "app/DesktopEntry.h"
+#include "app/ProgramDesktopEntry.h"
 
 QIcon ProgramIcon() {
     const std::string_view svg = ProgramIconSvg();

@@ -175,4 +175,36 @@ TEST_F(ClipboardInputTest, FileErrorsAreReportedAndChangeNothing) {
     EXPECT_TRUE(LogHas("File Error"));
 }
 
+TEST_F(ClipboardInputTest, DecodedFilesJoinAfterTwoLineFeedsAndAreScanned) {
+    const std::string first = kArticle;
+    const std::string second = kClipboard + "picture-article.txt";
+    const std::string firstBytes = ReadWholeFile(first);
+    const std::string secondBytes = ReadWholeFile(second);
+    ASSERT_FALSE(firstBytes.empty());
+    ASSERT_FALSE(secondBytes.empty());
+
+    // The first file makes the Clipboard file.
+    ASSERT_TRUE(AppendFileToClipboardInput(first, Work(), context));
+    ASSERT_FALSE(File().empty());
+    EXPECT_EQ(ReadWholeFile(File()), "\n\n" + firstBytes);
+    ASSERT_EQ(inputs.GetSize(), 1);
+    EXPECT_EQ(inputs.GetAt(0).m_strPath, "Clipboard");
+    EXPECT_EQ(catalogue.GetSize(), 1);
+
+    ASSERT_TRUE(AppendFileToClipboardInput(second, Work(), context));
+    const std::string both = "\n\n" + firstBytes + "\n\n" + secondBytes;
+    EXPECT_EQ(ReadWholeFile(File()), both);
+    EXPECT_EQ(inputs.GetAt(0).m_llScanned, static_cast<int64_t>(both.size()));
+    EXPECT_EQ(catalogue.GetSize(), 2);
+    EXPECT_EQ(catalogue.InputFiles(), std::vector<std::string>{File()});
+
+    // A file that cannot be read is reported and adds nothing.
+    const int errorsBefore = host.FileErrorCount();
+    EXPECT_FALSE(AppendFileToClipboardInput((dir.Path() / "gone.txt").string(), Work(), context));
+    EXPECT_EQ(host.FileErrorCount(), errorsBefore + 1);
+    EXPECT_EQ(ReadWholeFile(File()), both);
+    EXPECT_EQ(catalogue.GetSize(), 2);
+    EXPECT_EQ(host.BeepCount(), 0);
+}
+
 }  // namespace

@@ -14,7 +14,7 @@
 #include "app/AssociationTable.h"
 #include "app/DesktopPaths.h"
 #include "app/FileTypeRegistration.h"
-#include "app/MimeAppsList.h"
+#include "app/MimeAppsEditor.h"
 #include "app/SettingsFile.h"
 #include "platform/ProfileStore.h"
 #include "support/TempDir.h"
@@ -51,7 +51,7 @@ class FileAssociationsTest : public ::testing::Test {
     }
     std::string ListText() const { return ReadWholeFile(Paths().MimeAppsList()); }
     std::optional<std::string> DefaultOf(std::size_t index) const {
-        CMimeAppsList list;
+        CMimeAppsEditor list;
         EXPECT_EQ(list.Load(Paths().MimeAppsList()), 0);
         return list.Default(kAssociatedExtensions[index].pszMimeType);
     }

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/DesktopEntry.h"
 #include "app/DesktopPaths.h"
 #include "app/DesktopTools.h"
-#include "app/MimeAppsList.h"
+#include "app/MimeAppsEditor.h"
+#include "app/ProgramDesktopEntry.h"
 #include "support/TempDir.h"
 #include "support/TreeSnapshot.h"
 
@@ -35,7 +35,7 @@ class FileTypeRegistrationTest : public ::testing::Test {
         return {(dir.Path() / "data").string(), (dir.Path() / "config").string()};
     }
     std::optional<std::string> UueDefault() const {
-        CMimeAppsList list;
+        CMimeAppsEditor list;
         EXPECT_EQ(list.Load(Paths().MimeAppsList()), 0);
         return list.Default(kUue);
     }

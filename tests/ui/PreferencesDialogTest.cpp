@@ -27,7 +27,7 @@
 #include "app/AssociationTable.h"
 #include "app/DesktopPaths.h"
 #include "app/FileTypeRegistration.h"
-#include "app/MimeAppsList.h"
+#include "app/MimeAppsEditor.h"
 #include "app/Settings.h"
 #include "core/StringTable.h"
 #include "core/io/TempFiles.h"
@@ -282,7 +282,7 @@ class AssociationBoxesTest : public PreferencesDialogTest {
         return dialog;
     }
     std::optional<std::string> DefaultOf(std::size_t index) const {
-        CMimeAppsList list;
+        CMimeAppsEditor list;
         EXPECT_EQ(list.Load(paths.MimeAppsList()), 0);
         return list.Default(kAssociatedExtensions[index].pszMimeType);
     }
