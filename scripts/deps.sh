@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  # asked for the mouse buttons during a drag on X11
+  libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcompfaceg1-dev libisal-dev zlib1g-dev
   # real encoders that make the test fixtures and the benchmark corpus

@@ -1,8 +1,7 @@
 #include "ui/OutputDragData.h"
 
-#include <QGuiApplication>
-
 #include "ui/ClipboardFormats.h"
+#include "ui/PointerButtons.h"
 
 COutputDragData::COutputDragData(QStringList files, std::function<bool()> decode)
     : m_files(std::move(files)), m_decode(std::move(decode)) {}
@@ -27,7 +26,7 @@ void COutputDragData::DecodeOnce() const {
 QVariant COutputDragData::retrieveData(const QString& mimeType, QMetaType) const {
     if (!hasFormat(mimeType)) return {};
     // While the button is held the drag goes on: the target only looks.
-    const bool dropped = !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+    const bool dropped = !IsLeftButtonHeld();
     if (dropped && m_state == State::Waiting) DecodeOnce();
     if (m_state != State::Waiting && m_state != State::Decoded) return {};
     return mimeType == QLatin1String(kUriListMime) ? UriListBytes(m_files)
