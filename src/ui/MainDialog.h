@@ -28,10 +28,10 @@ class CInputListModel;
 class CLogDialog;
 class COutputListModel;
 class CSettings;
+class QDrag;
 class QLabel;
 class QListView;
 class QMenu;
-class QDrag;
 class QPushButton;
 class QTimer;
 

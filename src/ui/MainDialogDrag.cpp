@@ -108,7 +108,8 @@ void CMainDialog::DragOutputs(int pressedRow) {
     } else {
         const QPointer<CMainDialog> window(this);
         delayed = new COutputDragData(files, [window, session] {
-            if (!window) return false;
+            // A late request must not decode in the middle of a scan.
+            if (!window || window->IsBusy()) return false;
             session->nResult = window->ExtractForDrop(session->targets);
             window->m_host.SetAbort(false);
             const bool decoded = session->nResult > 0;

@@ -263,6 +263,24 @@ TEST_F(OutputDragTest, AMoveWithShiftRemovesTheRowsOtherEndsKeepThem) {
     }
 }
 
+TEST_F(OutputDragTest, ATargetReadingWhileTheWindowIsBusyGetsNothing) {
+    SelectAll();
+    std::unique_ptr<QDrag> kept;
+    window->SetDragRunner([&kept](QDrag* drag, Qt::DropActions) {
+        kept.reset(drag);
+        return Qt::CopyAction;
+    });
+    PressAndMove(0, QPoint(9, 0));
+    ASSERT_NE(kept, nullptr);
+    Release(0);
+    // Read once the drag is over, while a scan runs.
+    window->SetBusy(true);
+    EXPECT_TRUE(ClipboardFiles(*kept->mimeData()).isEmpty());
+    window->SetBusy(false);
+    EXPECT_TRUE(WorkIsEmpty());
+    EXPECT_TRUE(ClipboardFiles(*kept->mimeData()).isEmpty()) << "a failed drop is no drop later";
+}
+
 TEST_F(OutputDragTest, TheDragStartsOnlyPastEightPixels) {
     const struct {
         QPoint offset;
