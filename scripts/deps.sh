@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev libgl-dev
   # the program's icon is drawn from its SVG
   qt6-svg-dev
+  # asked for the mouse buttons during a drag on X11
+  libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcompfaceg1-dev libisal-dev zlib1g-dev
   # real encoders that make the test fixtures and the benchmark corpus

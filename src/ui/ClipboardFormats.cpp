@@ -149,17 +149,25 @@ CCopyContent ChooseCopyContent(int dataType, std::string_view extension, int enc
     }
 }
 
+QByteArray UriListBytes(const QStringList& files) {
+    QByteArray list;
+    for (const QString& file : files) list += QUrl::fromLocalFile(file).toEncoded() + "\r\n";
+    return list;
+}
+
+QByteArray GnomeCopiedFilesBytes(const QStringList& files) {
+    QByteArray list = "copy";
+    for (const QString& file : files) list += '\n' + QUrl::fromLocalFile(file).toEncoded();
+    return list;
+}
+
 std::unique_ptr<QMimeData> MakeCopyMimeData(const QStringList& files, const CCopyContent& content,
                                             const QByteArray& bytes) {
     auto data = std::make_unique<QMimeData>();
     QList<QUrl> urls;
-    QByteArray gnome = "copy";
-    for (const QString& file : files) {
-        urls << QUrl::fromLocalFile(file);
-        gnome += '\n' + urls.back().toEncoded();
-    }
+    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
     data->setUrls(urls);
-    data->setData(kGnomeFilesMime, gnome);
+    data->setData(kGnomeFilesMime, GnomeCopiedFilesBytes(files));
     if (files.size() != 1) return data;
     data->setData(kFileNameMime, files.front().toUtf8());
     if (!content.strBytesMime.isEmpty()) data->setData(content.strBytesMime, bytes);

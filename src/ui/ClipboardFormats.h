@@ -62,6 +62,12 @@ CCopyContent ChooseCopyContent(int dataType, std::string_view extension, int enc
 // The extension as ChooseCopyContent takes it.
 std::string_view CopyExtension(std::string_view name);
 
+// The files as "text/uri-list" bytes: one URL a line, each ended by CR LF.
+QByteArray UriListBytes(const QStringList& files);
+// The files as "x-special/gnome-copied-files" bytes: "copy", then one URL a
+// line.
+QByteArray GnomeCopiedFilesBytes(const QStringList& files);
+
 // The clipboard data of a Copy: the files as URLs both ways, for a single
 // file its "FileName" path and the content chosen, made from its bytes.
 std::unique_ptr<QMimeData> MakeCopyMimeData(const QStringList& files, const CCopyContent& content,

@@ -37,6 +37,7 @@
 #include "ui/HelpPages.h"
 #include "ui/InputListView.h"
 #include "ui/LogDialog.h"
+#include "ui/OutputDragGesture.h"
 #include "ui/OutputListView.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Prompt.h"
@@ -141,6 +142,7 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
         m_pOutputView->setCurrentIndex(index);
         if (!IsBusy()) ShowProperties(index.row(), m_pOutputView->viewport()->mapToGlobal(at));
     });
+    new COutputDragGesture(m_pOutputView, [this](int pressedRow) { DragOutputs(pressedRow); });
 
     m_pClearButton = new QPushButton("&Clear", m_pPanel);
     m_pClearButton->setObjectName("clearButton");
@@ -528,11 +530,11 @@ void CMainDialog::OpenPaths(const QStringList& paths) {
 }
 
 void CMainDialog::dragEnterEvent(QDragEnterEvent* event) {
-    if (!IsBusy() && event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (!IsBusy() && !m_bDraggingOut && event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
 void CMainDialog::dropEvent(QDropEvent* event) {
-    if (IsBusy()) return;
+    if (IsBusy() || m_bDraggingOut) return;
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths << url.toLocalFile();

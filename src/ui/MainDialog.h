@@ -5,6 +5,7 @@
 // the message pump inside, under busy mode.
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,11 +30,20 @@ class CLogDialog;
 struct COpenCommand;
 class COutputListModel;
 class CSettings;
+class QDrag;
 class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
 class QTimer;
+
+// One output to decode: its node and the name it is listed under. Held
+// instead of a row number, since the rows may be listed anew while outputs
+// are written (a decoded file that holds encoded files adds outputs).
+struct COutputTarget {
+    CSortInfo* pNode = nullptr;
+    std::string strName;
+};
 
 class CMainDialog : public CToolDialog, public IRequestTarget {
     Q_OBJECT
@@ -91,6 +101,21 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     // A decoded file whose program has ended (MainDialogTempFiles.cpp): it
     // goes 3 seconds later, with every file that could not be deleted yet.
     void ScheduleDelete(const std::string& path);
+
+    // ---- dragging outputs out of the window (MainDialogDrag.cpp)
+    // Decodes the outputs into the working folder for a drop or a copy and
+    // lists each file (DROP_FOR_COPY); the files of the last drag or copy go
+    // first. written, when given, receives the files listed. Returns the
+    // last extraction's result, -1 when aborted.
+    int ExtractForDrop(const std::vector<COutputTarget>& targets, QStringList* written = nullptr);
+    // Drags the selected rows (with none, the pressed row) out of the window.
+    void DragOutputs(int pressedRow);
+    // Runs a drag offering those actions, takes the drag over and tells how
+    // it ended: QDrag::exec in the program (Qt deletes the drag once the
+    // target has read the data, on X11 possibly after exec returned); tests
+    // put a stand-in here that plays the drop target.
+    using DragRunner = std::function<Qt::DropAction(QDrag* drag, Qt::DropActions actions)>;
+    void SetDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
 
     // Writes the window's own values (placement, divider, bars, folder)
     // back into the settings in memory.
@@ -171,6 +196,10 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     void PasteFiles(const QStringList& paths);
     std::string WorkingFolder() const;
     int ExtractForCopy(CSortInfo* node, const std::string& name, int* decision);
+    std::vector<COutputTarget> TargetsOfRows(const std::vector<int>& rows) const;
+    Qt::DropAction RunDrag(QDrag* drag);
+    void RemoveDraggedRows(const std::vector<COutputTarget>& targets);
+    void ScrollAfterDrag(int pressedRow);
     void PutCopyOnClipboard(const QStringList& files, CCopyContent content);
 
     void AddRecentFile(const std::string& path);
@@ -225,6 +254,10 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     CLogDialog* m_pLog = nullptr;
+
+    DragRunner m_dragRunner;
+    // A drag of outputs runs: the window takes no drop of its own files.
+    bool m_bDraggingOut = false;
 
     CInputMonitor m_monitor;
     QTimer* m_pMonitorTimer = nullptr;

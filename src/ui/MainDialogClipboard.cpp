@@ -119,50 +119,15 @@ void CMainDialog::CopyOutputs() {
     std::vector<int> rows = SelectedOutputRows();
     if (!current.isValid() || rows.empty() || m_outputs.GetAt(current.row()).Name().empty()) return;
 
-    // The rows may be listed anew while outputs are written (a decoded file
-    // that holds encoded files adds outputs): hold on to node and name.
-    std::vector<std::pair<CSortInfo*, std::string>> targets;
+    const std::vector<COutputTarget> targets = TargetsOfRows(rows);
     // What the content of a single file is offered as, known before the
     // decoding may list the rows anew.
     CCopyContent content;
-    for (int row : rows) {
-        const COutputRow& output = m_outputs.GetAt(row);
-        if (!output.m_pNode) continue;
-        targets.emplace_back(output.m_pNode, std::string(output.Name()));
-        content = targets.size() == 1 ? ContentOfRow(output) : CCopyContent();
-    }
-    const std::string folder = WorkingFolder();
-    SetBusy(true);
-    m_host.SetAbort(false);
+    if (targets.size() == 1)
+        for (int row : rows)
+            if (m_outputs.GetAt(row).m_pNode) content = ContentOfRow(m_outputs.GetAt(row));
     QStringList files;
-    int decision = OVERWRITE_ASK;
-    int result = EXTRACT_WRITTEN;
-    for (const auto& [node, name] : targets) {
-        if (m_host.IsAborted()) break;
-        const std::string target = folder + "/" + name;
-        if (m_dropInfo.Find(target) >= 0) {
-            // Still listed (kept for a program started on it, or not
-            // deletable at the last clean-up): the old copy goes and the
-            // output is decoded again in its place.
-            if (m_dropInfo.GetState(target) == DROP_FOR_LAUNCH)
-                m_dropInfo.SetState(target, DROP_FOR_COPY);
-            if (m_dropInfo.RemoveFile(target)) {
-                int again = OVERWRITE_ALL;
-                result = ExtractForCopy(node, name, &again);
-                if (result < 0) break;
-                m_dropInfo.Add(target, DROP_FOR_COPY);
-            }
-            files << QString::fromStdString(target);
-            continue;
-        }
-        result = ExtractForCopy(node, name, &decision);
-        if (result < 0) break;
-        const std::string written = m_extractor.OutputPath();
-        files << QString::fromStdString(written);
-        m_dropInfo.Add(written, DROP_FOR_COPY);
-    }
-    SetProgress(-1);
-    SetBusy(false);
+    const int result = ExtractForDrop(targets, &files);
     if (m_host.IsAborted()) {
         m_host.SetAbort(false);
         return;
@@ -170,12 +135,10 @@ void CMainDialog::CopyOutputs() {
     if (result == EXTRACT_FAILED)
         TellUser(this, QString::fromUtf8(LoadString(kTextErrorExtracting)));
     if (result <= 0 || files.isEmpty()) {
-        SetStatusTextId(kTextReady);
         m_dropInfo.DeleteState(DROP_FOR_COPY);
         return;
     }
     PutCopyOnClipboard(files, content);
-    SetStatusTextId(kTextReady);
 }
 
 int CMainDialog::ExtractForCopy(CSortInfo* node, const std::string& name, int* decision) {
