@@ -1,14 +1,13 @@
 #include "app/SettingsPath.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 
+#include "app/XdgFolders.h"
 #include "core/io/FileNames.h"
 
 namespace {
@@ -31,17 +30,6 @@ std::optional<std::string> ConfigHome(const CSettingsPathInput& input) {
     if (IsUsableBase(input.strXdgConfigHome)) return *input.strXdgConfigHome;
     if (IsUsableBase(input.strHome)) return WithSlash(*input.strHome) + ".config";
     return std::nullopt;
-}
-
-std::optional<std::string> HomeFromUserDatabase() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    struct passwd entry {};
-    struct passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result ||
-        !result->pw_dir)
-        return std::nullopt;
-    return std::string(result->pw_dir);
 }
 
 std::optional<std::string> Optional(const char* value) {
@@ -93,7 +81,11 @@ CSettingsLocation LocateSettingsFile(const std::string& programPath, const char*
     CSettingsPathInput input;
     input.strProgramPath = programPath;
     input.strXdgConfigHome = Optional(xdgConfigHome);
-    input.strHome = home ? Optional(home) : HomeFromUserDatabase();
+    if (home) {
+        input.strHome = home;
+    } else if (std::string user = HomeOfUser(); !user.empty()) {
+        input.strHome = user;
+    }
     // Without a known program folder there is nothing beside the program.
     input.bBesideProgramUsable =
         !FolderOf(programPath).empty() &&

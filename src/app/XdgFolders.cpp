@@ -1,5 +1,8 @@
 #include "app/XdgFolders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -78,5 +81,21 @@ CXdgFolders XdgFoldersFrom(const EnvironmentReader& getenv) {
 }
 
 CXdgFolders XdgFoldersOfProcess() {
-    return XdgFoldersFrom([](const char* name) { return std::getenv(name); });
+    const char* home = std::getenv("HOME");
+    const std::string userHome = home ? std::string() : HomeOfUser();
+    return XdgFoldersFrom([&](const char* name) -> const char* {
+        if (!home && std::string_view(name) == "HOME") return userHome.c_str();
+        return std::getenv(name);
+    });
+}
+
+std::string HomeOfUser() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result ||
+        !result->pw_dir)
+        return {};
+    return result->pw_dir;
 }

@@ -29,5 +29,9 @@ using EnvironmentReader = std::function<const char*(const char* name)>;
 // ignored, as are empty entries; an unset or empty variable takes its
 // default. Trailing "/" are dropped.
 CXdgFolders XdgFoldersFrom(const EnvironmentReader& getenv);
-// The same for this process's environment.
+// The same for this process's environment; an unset HOME is looked up in the
+// user database.
 CXdgFolders XdgFoldersOfProcess();
+// The home folder of the user this process runs as, from the user database;
+// empty when it has none.
+std::string HomeOfUser();

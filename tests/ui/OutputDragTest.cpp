@@ -337,9 +337,12 @@ TEST_F(OutputDragTest, ClicksKeepTheirSelectionBehaviour) {
     Release(2);
     EXPECT_EQ(drags, 0);
     EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2}));
-    // A double click on a selected row reaches the list.
+    // A double click on a selected row reaches the list, which opens the
+    // output: no program opens its type here, so the extraction dialog
+    // comes, and is closed.
     SelectAll();
     QSignalSpy doubleClicked(List(), &QAbstractItemView::doubleClicked);
+    AnswerNextModal([](QWidget* modal) { modal->close(); });
     QTest::mouseDClick(Handle(), Qt::LeftButton, {}, RowPoint(2));
     ASSERT_EQ(doubleClicked.count(), 1);
     EXPECT_EQ(doubleClicked.front().front().toModelIndex().row(), 2);
