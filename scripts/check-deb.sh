@@ -68,4 +68,7 @@ in_jail sh -c 'cd /tmp && qdx32win --extract --outdir=/tmp/out -q /tmp/samples' 
 ls "$jail/tmp/out"
 test -f "$jail/usr/share/man/man1/qdx32win.1"
 test -f "$jail/usr/share/qdx32win/help/index.html"
+test -f "$jail/usr/share/applications/qdxwin.desktop"
+test -f "$jail/usr/share/mime/packages/qdxwin.xml"
+test -f "$jail/usr/share/icons/hicolor/scalable/apps/qdxwin.svg"
 echo "check-deb: OK"
