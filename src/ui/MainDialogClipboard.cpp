@@ -12,6 +12,7 @@
 
 #include "app/ClipboardInput.h"
 #include "app/Settings.h"
+#include "app/WholeFile.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/catalogue/FInfo.h"
@@ -28,26 +29,10 @@ constexpr int kTextReady = 57345;
 constexpr int kTextErrorExtracting = 123;
 
 // The whole file, or nothing after reporting why it could not be read.
-std::optional<QByteArray> ReadWholeFile(const std::string& path, IHost& host) {
-    CBufFile file;
-    CFileException error;
-    try {
-        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
-            ReportFileError(&host, error);
-            return std::nullopt;
-        }
-        QByteArray bytes;
-        char block[CBufFile::kBlockSize];
-        for (;;) {
-            const unsigned n = file.Read(block, sizeof block);
-            if (n == 0) break;
-            bytes.append(block, n);
-        }
-        return bytes;
-    } catch (const CFileException& e) {
-        ReportFileError(&host, e);
-        return std::nullopt;
-    }
+std::optional<QByteArray> ReadWholeFileBytes(const std::string& path, IHost& host) {
+    const std::optional<std::string> bytes = ReadWholeFile(path, host);
+    if (!bytes) return std::nullopt;
+    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
 
 // The part that carries the row's name tells its type and encoding.
@@ -156,7 +141,8 @@ int CMainDialog::ExtractForCopy(CSortInfo* node, const std::string& name, int* d
 void CMainDialog::PutCopyOnClipboard(const QStringList& files, CCopyContent content) {
     QByteArray bytes;
     if (files.size() == 1 && !content.IsEmpty()) {
-        const std::optional<QByteArray> read = ReadWholeFile(files.front().toStdString(), m_host);
+        const std::optional<QByteArray> read =
+            ReadWholeFileBytes(files.front().toStdString(), m_host);
         if (read)
             bytes = *read;
         else
