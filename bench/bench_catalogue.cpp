@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Encoding.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Encoding.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 

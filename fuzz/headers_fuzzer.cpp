@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/catalogue/MimeInfo.h"
 #include "core/scan/EncodedWords.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/MailDate.h"
+#include "core/scan/MimeInfo.h"
 #include "core/scan/MimeTypes.h"
 
 namespace {

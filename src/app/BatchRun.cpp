@@ -21,6 +21,8 @@
 #include "app/CommandLine.h"
 #include "app/EngineOptions.h"
 #include "app/FileSpec.h"
+#include "app/InputFile.h"
+#include "app/InputList.h"
 #include "app/OutputListing.h"
 #include "app/Settings.h"
 #include "core/HeadlessHost.h"
@@ -31,8 +33,6 @@
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
 #include "core/io/TempFiles.h"
-#include "core/scan/InputFile.h"
-#include "core/scan/InputList.h"
 #include "platform/FileException.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/InputFile.h"
+#include "app/InputList.h"
 #include "app/LineEndRestore.h"
 #include "app/WholeFile.h"
 #include "core/Host.h"
@@ -15,8 +17,6 @@
 #include "core/io/BufFile.h"
 #include "core/io/FileNames.h"
 #include "core/io/TempFiles.h"
-#include "core/scan/InputFile.h"
-#include "core/scan/InputList.h"
 #include "core/scan/Scanner.h"
 
 namespace {

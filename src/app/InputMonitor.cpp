@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "app/InputFile.h"
+#include "app/InputList.h"
 #include "core/Host.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/io/FileNames.h"
-#include "core/scan/InputFile.h"
-#include "core/scan/InputList.h"
 #include "core/scan/Scanner.h"
 
 namespace {

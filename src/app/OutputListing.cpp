@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/Encoding.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 

@@ -1,9 +1,9 @@
 #include "app/OutputProperties.h"
 
 #include "app/CommandTable.h"
+#include "core/Encoding.h"
 #include "core/StringTable.h"
 #include "core/catalogue/CaseFold.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/SortInfo.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/InputList.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"
-#include "core/scan/InputList.h"
 
 std::string_view COutputRow::Name() const {
     const std::string_view text = m_strText;

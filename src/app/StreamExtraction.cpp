@@ -1,9 +1,9 @@
 #include "app/StreamExtraction.h"
 
 #include "app/OutputRows.h"
+#include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"

@@ -3,7 +3,7 @@
 // "SubjectRename"): read from the values loaded at start, and stored by the
 // dialog itself when it renames, straight into the settings file.
 
-#include "core/catalogue/SubjectName.h"
+#include "core/scan/SubjectName.h"
 
 class CSettings;
 class CSettingsFile;

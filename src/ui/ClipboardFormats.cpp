@@ -10,7 +10,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/catalogue/FileTypes.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
+#include "app/InputList.h"
 #include "app/InputRowText.h"
-#include "core/scan/InputList.h"
 
 int CInputListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_inputs.GetSize();

@@ -13,13 +13,13 @@
 
 #include "app/DdeRequest.h"
 #include "app/DropInfo.h"
+#include "app/InputFile.h"
+#include "app/InputList.h"
 #include "app/InputMonitor.h"
 #include "app/OutputRows.h"
 #include "app/SettingsFile.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/extract/Extractor.h"
-#include "core/scan/InputFile.h"
-#include "core/scan/InputList.h"
 #include "ui/QtHost.h"
 #include "ui/ToolDialog.h"
 

@@ -6,9 +6,9 @@
 #include <QMetaObject>
 
 #include "app/BatchCommands.h"
+#include "app/InputFile.h"
 #include "app/Settings.h"
 #include "core/catalogue/SortInfo.h"
-#include "core/scan/InputFile.h"
 #include "ui/MainDialog.h"
 #include "ui/OutputListView.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/SettingsFile.h"
 #include "core/catalogue/CatalogueSettings.h"
-#include "core/catalogue/SubjectName.h"
+#include "core/scan/SubjectName.h"
 
 class CSettings;
 class QCheckBox;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/InputFile.h"
+#include "app/InputList.h"
 #include "core/HeadlessHost.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
 #include "core/io/TempFiles.h"
-#include "core/scan/InputFile.h"
-#include "core/scan/InputList.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/InputFile.h"
+#include "app/InputList.h"
 #include "app/InputMonitor.h"
 #include "app/OutputRows.h"
 #include "app/StreamExtraction.h"
@@ -18,8 +20,6 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
-#include "core/scan/InputFile.h"
-#include "core/scan/InputList.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <string>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/catalogue/FileTypes.h"
 #include "support/TempDir.h"
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <limits>
 
+#include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/CatalogueTexts.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"

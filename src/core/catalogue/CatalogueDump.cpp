@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/Encoding.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/SortInfo.h"

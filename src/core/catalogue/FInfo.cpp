@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "core/catalogue/MimeInfo.h"
 #include "core/io/BufFile.h"
 
 namespace {
@@ -77,25 +76,6 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_nFlags = flags;
     m_pNextDup = next;
     m_nID = id;
-}
-
-void CFInfo::FillFromMime(const CMimeInfo& mime) {
-    m_nDataType = mime.m_nDataType;
-    m_nEncoding = mime.m_nEncoding;
-    m_strSubject = mime.m_strSubject;
-    m_strFullSubject = mime.m_strFullSubject;
-    m_llStartPos = mime.m_llStartPos;
-    m_nStartLine = mime.m_nStartLine;
-    m_strPartialId = mime.m_strPartialId;
-    m_strCharset = mime.m_strCharset;
-    m_strFileName = mime.m_strFileName;
-    m_nGroup = mime.m_nGroup;
-    m_nGroupTotal = mime.m_nGroupTotal;
-    m_tDate = mime.m_tDate;
-    m_strSender = mime.m_strSender;
-    m_bTwoCounters = mime.m_bTwoCounters;
-    if (m_nPart == -1) m_nPart = mime.m_nPart;
-    if (m_nTotal == -1) m_nTotal = mime.m_nTotal;
 }
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 
 class CBufFile;
-class CMimeInfo;
 
 enum PartFlags : uint32_t {
     FLAG_RENAME = 1,
@@ -29,7 +28,6 @@ class CFInfo {
     // Copies every member but the encoding, the flags, the duplicate chain
     // and the ID. The output file pointer is shared, not owned, by the copy.
     void CopyFrom(const CFInfo& other);
-    void FillFromMime(const CMimeInfo& mime);
     bool IsSamePart(const CFInfo& other) const;
     bool IsSameOutput(const CFInfo& other) const;
     void SwapNumbers();

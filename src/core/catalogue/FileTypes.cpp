@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
+#include "core/decode/PrefixDecode.h"
 #include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 

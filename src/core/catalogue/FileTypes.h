@@ -88,12 +88,6 @@ extern const std::array<CSignature, 57> kSignatures;
 // are examined; missing bytes count as zero), 0 when no signature matches.
 int MatchSignature(const uint8_t* data, int length);
 
-// Decodes the start of one encoded line as the given encoding (a single code:
-// UU, XX, Base64, BinHex, yEnc or BNews) into at most maximum bytes. The line
-// end is dropped first; decoding stops at the first byte outside the
-// alphabet; nothing is checked and nothing reported. Returns the byte count.
-int DecodeLinePrefix(const char* line, int length, int encoding, uint8_t* out, int maximum);
-
 // The type of a part from its first encoded line: 0 for no encoding, for
 // quoted-printable or text, or for a line shorter than 16 characters (line
 // end not counted). Several encoding bits are tried one by one, lowest

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/Encoding.h"
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/SortInfo.h"

@@ -1,9 +1,9 @@
 #include "core/catalogue/SortInfo.h"
 
+#include "core/Encoding.h"
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/CatalogueTexts.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/io/BufFile.h"

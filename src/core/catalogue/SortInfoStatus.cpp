@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/Encoding.h"
 #include "core/StringTable.h"
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/CatalogueIndex.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 

@@ -1,6 +1,6 @@
 #include "core/decode/SixBitDecoders.h"
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/Base64Decoder.h"
 #include "core/decode/UUDecoder.h"

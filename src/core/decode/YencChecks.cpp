@@ -1,18 +1,6 @@
 #include "core/decode/YencChecks.h"
 
-#include "core/catalogue/FInfo.h"
 #include "core/decode/YencDecoder.h"
-
-CYencPartFacts MakeYencPartFacts(const CFInfo& part, std::string_view endLine, int64_t written) {
-    CYencPartFacts f;
-    f.m_llWritten = written;
-    f.m_nPartSize = part.m_nPartSize;
-    f.m_nYencPart = part.m_nYencPart;
-    f.m_nYencTotal = part.m_nYencTotal;
-    f.m_nRecordedCrc = part.m_nCrc32;
-    f.m_end = ParseYencEnd(endLine);
-    return f;
-}
 
 bool ClosesYencFile(const CYencPartFacts& facts) {
     return facts.m_end.m_bHasCrc32 && facts.m_nYencTotal != -1 &&

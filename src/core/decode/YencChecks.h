@@ -10,7 +10,6 @@
 
 #include "core/decode/YencKeywords.h"
 
-class CFInfo;
 class CYencState;
 
 // Faults found by the checks (a bit set; 0 means the part is sound).
@@ -29,9 +28,6 @@ struct CYencPartFacts {
     uint32_t m_nRecordedCrc = 0;  // pcrc32=, else crc32=, else 0
     CYencEnd m_end;               // the "=yend" line being handled
 };
-
-// The facts from a part record, its trailer line and the bytes written for it.
-CYencPartFacts MakeYencPartFacts(const CFInfo& part, std::string_view endLine, int64_t written);
 
 // True when the trailer closes the whole file: it carries " crc32=" and the
 // part's part= equals its total= (given). The handling then ends the file.

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "core/ColourMarks.h"
+#include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"

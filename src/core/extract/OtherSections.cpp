@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/decode/BinHexDecoder.h"
 #include "core/decode/DecodedBytes.h"
 #include "core/decode/QuotedPrintable.h"
-#include "core/decode/YencChecks.h"
 #include "core/extract/Extractor.h"
+#include "core/extract/YencPartFacts.h"
 #include "core/io/LineEnds.h"
 #include "core/io/TempFiles.h"
 #include "core/io/TextChars.h"

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"

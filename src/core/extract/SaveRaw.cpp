@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/decode/DecodedBytes.h"
 #include "core/extract/Extractor.h"

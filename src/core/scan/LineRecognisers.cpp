@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/decode/BinHexRunLength.h"
 #include "core/io/TextChars.h"
 #include "core/scan/CaseTable.h"

@@ -3,9 +3,9 @@
 #include <climits>
 #include <string>
 
-#include "core/catalogue/MimeInfo.h"
 #include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
+#include "core/scan/MimeInfo.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Encoding.h"
 #include "core/Host.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
 #include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
@@ -71,7 +71,7 @@ bool CScanner::HandleFaceHeader() {
 void CScanner::FileFaceRecord(bool xface) {
     auto face = std::make_unique<CFInfo>();
     CFInfo& r = *face;
-    r.FillFromMime(m_mime);
+    FillPartFromMime(r, m_mime);
     r.m_nEncoding = xface ? ENC_XFACE : ENC_FACE;
     r.m_nDataType = xface ? 6 : 18;
     r.m_strFileName.clear();

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/io/TextChars.h"

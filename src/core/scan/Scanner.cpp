@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
 #include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
@@ -261,7 +261,7 @@ char CScanner::LastNonSpaceByte() const {
 CFInfo* CScanner::OpenRecord(bool fillFromMime) {
     m_pRecord = std::make_unique<CFInfo>();
     m_bStartPlaced = m_bBeginBase64 = false;
-    if (fillFromMime) m_pRecord->FillFromMime(m_mime);
+    if (fillFromMime) FillPartFromMime(*m_pRecord, m_mime);
     m_pRecord->m_strInputFile = m_strPath;
     return m_pRecord.get();
 }

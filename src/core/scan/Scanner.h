@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/catalogue/FInfo.h"
-#include "core/catalogue/MimeInfo.h"
 #include "core/io/BufFile.h"
 #include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 #include "core/scan/ExtendedParameters.h"
+#include "core/scan/MimeInfo.h"
 #include "core/scan/ScanOptions.h"
 
 class IHost;

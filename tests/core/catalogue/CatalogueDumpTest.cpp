@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "core/Encoding.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/PartBuilder.h"
 #include "core/catalogue/SortInfo.h"

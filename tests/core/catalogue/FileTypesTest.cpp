@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
+#include "core/decode/PrefixDecode.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/catalogue/FInfo.h"
 
 class PartBuilder {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/PartBuilder.h"
 #include "core/catalogue/SortInfo.h"

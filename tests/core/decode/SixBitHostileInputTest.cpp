@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/DecodeTestSupport.h"
 #include "core/decode/SixBitDecoders.h"

@@ -9,6 +9,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/decode/Crc32.h"
 #include "core/decode/YencDecoder.h"
+#include "core/extract/YencPartFacts.h"
 
 namespace {
 

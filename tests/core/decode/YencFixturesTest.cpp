@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/catalogue/FInfo.h"
-#include "core/decode/YencChecks.h"
 #include "core/decode/YencDecoder.h"
 #include "core/decode/YencKeywords.h"
+#include "core/extract/YencPartFacts.h"
 #include "core/io/BufFile.h"
 #include "support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/scan/ExactLine.h"
 #include "core/scan/LineRecognisers.h"
 #include "support/TempDir.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 #include "core/scan/ExactLine.h"
 
 namespace {

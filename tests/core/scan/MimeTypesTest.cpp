@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "core/catalogue/MimeInfo.h"
+#include "core/scan/MimeInfo.h"
 #include "core/scan/NameCharset.h"
 
 namespace {

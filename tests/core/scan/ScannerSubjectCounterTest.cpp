@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Encoding.h"
 #include "core/HeadlessHost.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/PartSink.h"
 #include "core/scan/Scanner.h"

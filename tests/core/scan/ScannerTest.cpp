@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Encoding.h"
 #include "core/HeadlessHost.h"
-#include "core/catalogue/Encoding.h"
 #include "core/catalogue/PartSink.h"
 #include "support/CollectingSink.h"
 #include "support/TempDir.h"

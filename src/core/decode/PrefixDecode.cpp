@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "core/catalogue/Encoding.h"
-#include "core/catalogue/FileTypes.h"
+#include "core/Encoding.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/BinHexRunLength.h"
+#include "core/decode/PrefixDecode.h"
 #include "core/decode/SixBitTables.h"
 #include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"

@@ -1,4 +1,4 @@
-#include "core/scan/InputFile.h"
+#include "app/InputFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/InputList.h"
 #include "core/HeadlessHost.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/SortInfo.h"
-#include "core/scan/InputList.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/catalogue/SubjectName.h"
+#include "core/scan/SubjectName.h"
 
 #include <algorithm>
 #include <vector>

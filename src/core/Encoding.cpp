@@ -1,4 +1,4 @@
-#include "core/catalogue/Encoding.h"
+#include "core/Encoding.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the brackets and characters, "yEnc", trailing sizes, the file name taken
 // out or added, the pattern, the blanks, and the final cleaning.
 
-#include "core/catalogue/SubjectName.h"
+#include "core/scan/SubjectName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/scan/InputList.h"
+#include "app/InputList.h"
 
 #include <gtest/gtest.h>
 

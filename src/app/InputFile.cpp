@@ -1,4 +1,4 @@
-#include "core/scan/InputFile.h"
+#include "app/InputFile.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/InputList.h"
 #include "core/Host.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/io/FileNames.h"
-#include "core/scan/InputList.h"
 #include "core/scan/Scanner.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/catalogue/MimeInfo.h"
+#include "core/scan/MimeInfo.h"
 
 #include <cstring>
 
@@ -60,4 +60,23 @@ bool CMimeInfo::IsBoundaryLine(const char* line) const {
     const size_t n = m_strBoundary.size();
     if (std::strncmp(line, m_strBoundary.data(), n) == 0) return true;
     return line[0] && line[1] && std::strncmp(line + 2, m_strBoundary.data(), n) == 0;
+}
+
+void FillPartFromMime(CFInfo& part, const CMimeInfo& mime) {
+    part.m_nDataType = mime.m_nDataType;
+    part.m_nEncoding = mime.m_nEncoding;
+    part.m_strSubject = mime.m_strSubject;
+    part.m_strFullSubject = mime.m_strFullSubject;
+    part.m_llStartPos = mime.m_llStartPos;
+    part.m_nStartLine = mime.m_nStartLine;
+    part.m_strPartialId = mime.m_strPartialId;
+    part.m_strCharset = mime.m_strCharset;
+    part.m_strFileName = mime.m_strFileName;
+    part.m_nGroup = mime.m_nGroup;
+    part.m_nGroupTotal = mime.m_nGroupTotal;
+    part.m_tDate = mime.m_tDate;
+    part.m_strSender = mime.m_strSender;
+    part.m_bTwoCounters = mime.m_bTwoCounters;
+    if (part.m_nPart == -1) part.m_nPart = mime.m_nPart;
+    if (part.m_nTotal == -1) part.m_nTotal = mime.m_nTotal;
 }

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+class CFInfo;
+
 class CMimeInfo {
   public:
     CMimeInfo() { Reset(); }
@@ -42,3 +44,8 @@ class CMimeInfo {
     bool m_bPartial = false;
     bool m_bTwoCounters = false;
 };
+
+// Copies what the message context knows into a new part record: type,
+// encoding, subjects, start, names, group counters, date and sender; the
+// part counters only where the record has none yet.
+void FillPartFromMime(CFInfo& part, const CMimeInfo& mime);
