@@ -1,7 +1,8 @@
 // Filing cost per part as the catalogue grows: synthetic postings (many
 // subjects, many parts each, arriving interleaved as in a newsgroup dump)
 // filed into an empty catalogue. The time per part should stay nearly flat
-// from 1,000 to 50,000 parts.
+// from 1,000 to 100,000 parts, for postings of 50 parts as for many small
+// postings of 5 parts each (many nodes, many output names).
 
 #include <benchmark/benchmark.h>
 
@@ -17,16 +18,15 @@
 
 namespace {
 
-constexpr int kPartsPerPosting = 50;
 constexpr int kInputs = 10;
 
 // Parts in arrival order: postings interleaved part by part, with some
 // local disorder (articles of a posting rarely arrive strictly in order).
-std::vector<std::pair<int, int>> ArrivalOrder(int parts) {
-    const int postings = std::max(1, parts / kPartsPerPosting);
+std::vector<std::pair<int, int>> ArrivalOrder(int parts, int partsPerPosting) {
+    const int postings = std::max(1, parts / partsPerPosting);
     std::vector<std::pair<int, int>> order;
     order.reserve(static_cast<size_t>(parts));
-    for (int k = 1; k <= kPartsPerPosting && static_cast<int>(order.size()) < parts; ++k)
+    for (int k = 1; k <= partsPerPosting && static_cast<int>(order.size()) < parts; ++k)
         for (int s = 0; s < postings && static_cast<int>(order.size()) < parts; ++s)
             order.emplace_back(s, k);
     std::mt19937 random(42);
@@ -41,18 +41,19 @@ std::vector<std::pair<int, int>> ArrivalOrder(int parts) {
 struct PartPlan {
     int posting;
     int part;
+    int total;
     int input;
     int line;
 };
 
-std::vector<PartPlan> MakePlans(int parts) {
+std::vector<PartPlan> MakePlans(int parts, int partsPerPosting) {
     std::vector<PartPlan> plans;
     plans.reserve(static_cast<size_t>(parts));
     std::vector<int> nextLine(kInputs, 1);
-    for (auto [posting, part] : ArrivalOrder(parts)) {
+    for (auto [posting, part] : ArrivalOrder(parts, partsPerPosting)) {
         const int input = (posting * 7 + part) % kInputs;
         int& line = nextLine[static_cast<size_t>(input)];
-        plans.push_back({posting, part, input, line});
+        plans.push_back({posting, part, partsPerPosting, input, line});
         line += 1310;
     }
     return plans;
@@ -70,7 +71,7 @@ CFInfo* MakeRecord(const PartPlan& plan, int encoding) {
         r->m_strFullSubject = "Holiday photos " + std::to_string(posting) + " - " + file;
         r->m_nEncoding = encoding;
         r->m_nPart = part;
-        r->m_nTotal = kPartsPerPosting;
+        r->m_nTotal = plan.total;
         if (encoding == ENC_YENC) {
             r->m_strFileName = file;
             r->m_nStarts = 2;
@@ -82,7 +83,7 @@ CFInfo* MakeRecord(const PartPlan& plan, int encoding) {
                 r->m_nStarts = 1;
                 r->m_nDataType = 39;
             }
-            if (part == kPartsPerPosting) r->m_nEnds = 1;
+            if (part == plan.total) r->m_nEnds = 1;
         }
         r->m_strInputFile = "/news/group" + std::to_string(plan.input) + ".mbox";
         r->m_nStartLine = plan.line;
@@ -93,9 +94,9 @@ CFInfo* MakeRecord(const PartPlan& plan, int encoding) {
     }
 }
 
-void FileParts(benchmark::State& state, int encoding) {
+void FileParts(benchmark::State& state, int encoding, int partsPerPosting) {
     const int parts = static_cast<int>(state.range(0));
-    const std::vector<PartPlan> plans = MakePlans(parts);
+    const std::vector<PartPlan> plans = MakePlans(parts, partsPerPosting);
     constexpr size_t kBatch = 1000;
     std::vector<CFInfo*> batch;
     for (auto _ : state) {
@@ -120,13 +121,21 @@ void FileParts(benchmark::State& state, int encoding) {
 }
 
 void BM_FileYencParts(benchmark::State& state) {
-    FileParts(state, ENC_YENC);
+    FileParts(state, ENC_YENC, 50);
 }
 void BM_FileUUParts(benchmark::State& state) {
-    FileParts(state, ENC_UU);
+    FileParts(state, ENC_UU, 50);
+}
+void BM_FileFivePartUUPostings(benchmark::State& state) {
+    FileParts(state, ENC_UU, 5);
 }
 
-BENCHMARK(BM_FileYencParts)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileUUParts)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileYencParts)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileUUParts)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileFivePartUUPostings)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Shared by the benchmark scripts that need the generated mbox corpus:
 # sourced, after `root` (the source tree) and `work` (the work folder) are
-# set. Defines need, ensure_yencode, ensure_corpus and ensure_program.
+# set. Defines need, ensure_yencode, ensure_corpus, ensure_manyparts and
+# ensure_program.
 
 need() { command -v "$1" >/dev/null || { echo "bench: $1 is missing (scripts/deps.sh installs it)" >&2; exit 2; }; }
 
@@ -54,4 +55,18 @@ ensure_program() {
     cmake --build "$root/build-rel" --target qdx32win -j1 >/dev/null
     program=$root/build-rel/qdx32win
   fi
+}
+
+# ensure_manyparts POSTINGS: the corpus of bench/manyparts.py with that many
+# five-part UU postings in $work, generated once; sets corpus and mbox.
+ensure_manyparts() {
+  need uuencode
+  need python3
+  corpus=$work/corpus-${1}
+  if [ ! -f "$corpus/manifest.tsv" ]; then
+    echo "bench: generating $1 five-part postings in $corpus" >&2
+    rm -rf "$corpus"
+    python3 "$root/bench/manyparts.py" generate "$1" "$corpus"
+  fi
+  mbox=$corpus/corpus.mbox
 }

@@ -1,6 +1,7 @@
 #include "core/HeadlessHost.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "core/ColourMarks.h"
@@ -80,14 +81,35 @@ std::string ShownText(int id) {
 // The scan's texts, known by their start (up to the first argument).
 constexpr int kScanTexts[] = {331, 332, 333, 336, 339, 341};
 
+// Every log line is judged against these texts; the table never changes, so
+// they are worked out once, not for each line (a scan of many small parts
+// logs a line per part).
+template <size_t N, typename Make>
+std::array<std::string, N> TextsOf(const int (&ids)[N], Make make) {
+    std::array<std::string, N> texts;
+    for (size_t i = 0; i < N; ++i) texts[i] = make(ids[i]);
+    return texts;
+}
+
+const std::array<std::string, std::size(kUncolouredErrorTexts)>& UncolouredErrorTexts() {
+    static const auto texts = TextsOf(kUncolouredErrorTexts, ShownText);
+    return texts;
+}
+
+const std::array<std::string, std::size(kScanTexts)>& ScanTextStarts() {
+    static const auto starts = TextsOf(kScanTexts, [](int id) {
+        std::string start(LoadString(id));
+        start.resize(std::min(start.find('%'), start.find('\r')));
+        return start;
+    });
+    return starts;
+}
+
 }  // namespace
 
 bool IsScanLogLine(std::string_view line) {
-    for (int id : kScanTexts) {
-        std::string start(LoadString(id));
-        start.resize(std::min(start.find('%'), start.find('\r')));
+    for (const std::string& start : ScanTextStarts())
         if (!start.empty() && line.starts_with(start)) return true;
-    }
     return false;
 }
 
@@ -104,10 +126,8 @@ bool IsErrorLogLine(std::string_view line) {
         },
         [&](uint32_t rgb) { red = &NearestAnsiColour(rgb) == &kAnsiColours[1]; });
     if (redText) return true;
-    for (int id : kUncolouredErrorTexts) {
-        const std::string text = ShownText(id);
+    for (const std::string& text : UncolouredErrorTexts())
         if (!text.empty() && shown.find(text) != std::string::npos) return true;
-    }
     return false;
 }
 

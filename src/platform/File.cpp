@@ -39,7 +39,10 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
     do {
         fd = ::open(path.c_str(), PosixFlags(flags), 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
+    // Only a read-only open can succeed on a folder: one for writing fails
+    // with EISDIR by itself, and needs no look at what it opened (a batch
+    // run opens an output for every file it writes).
+    if (fd >= 0 && (PosixFlags(flags) & O_ACCMODE) == O_RDONLY) {
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(fd);

@@ -69,12 +69,12 @@ Match MatchSameSubject(const CFInfo& part, const CSortInfo& node,
 // accept says yes; returns that node or null.
 template <typename Accept>
 CSortInfo* FirstInUnion(const std::array<const CNodeSet*, 3>& sets, Accept accept) {
-    std::array<CNodeSet::Items::const_iterator, 3> at{};
-    std::array<CNodeSet::Items::const_iterator, 3> end{};
+    std::array<CNodeSet::const_iterator, 3> at{};
+    std::array<CNodeSet::const_iterator, 3> end{};
     for (size_t k = 0; k < sets.size(); ++k) {
         if (sets[k]) {
-            at[k] = sets[k]->All().begin();
-            end[k] = sets[k]->All().end();
+            at[k] = sets[k]->begin();
+            end[k] = sets[k]->end();
         }
     }
     for (;;) {
@@ -83,7 +83,7 @@ CSortInfo* FirstInUnion(const std::array<const CNodeSet*, 3>& sets, Accept accep
         for (size_t k = 0; k < sets.size(); ++k) {
             if (sets[k] && at[k] != end[k] && at[k]->first < next) {
                 next = at[k]->first;
-                node = at[k]->second.first;
+                node = at[k]->second.pNode;
             }
         }
         if (!node) return nullptr;
@@ -360,8 +360,8 @@ int MyCObArray::RuleOneNode(const CFInfo& part) const {
         size_t unionSize = 0;
         for (const CNodeSet* set : sets) unionSize += set ? set->Size() : 0;
         if (noSubject.Size() <= unionSize) {
-            for (const auto& [seq, entry] : noSubject.All()) {
-                CSortInfo* candidate = entry.first;
+            for (const auto& [seq, member] : noSubject) {
+                CSortInfo* candidate = member.pNode;
                 bool listed = false;
                 for (const CNodeSet* set : sets)
                     listed = listed || (set && set->Contains(candidate));
@@ -384,8 +384,8 @@ int MyCObArray::ExtendedMatchNode(const CFInfo& part) const {
         return -1;
     const CNodeSet* set = m_index.NodesWithFullSubject(UpperCopy(part.m_strFullSubject));
     if (!set) return -1;
-    for (const auto& [seq, entry] : set->All()) {
-        const CSortInfo* node = entry.first;
+    for (const auto& [seq, member] : *set) {
+        const CSortInfo* node = member.pNode;
         if (!node->Subject().empty() && !EqualNoCase(node->Subject(), part.m_strSubject) &&
             node->m_nGroupTotal == part.m_nGroupTotal)
             return node->m_nIndex;
@@ -422,9 +422,9 @@ int MyCObArray::FindNode(CFInfo& part) const {
 
     int candidate = -1;
     bool sizeConflict = false;
-    for (const auto& [seq, entry] : sameSubject->All()) {
+    for (const auto& [seq, member] : *sameSubject) {
         if (seq > answerSeq) break;  // the search has ended at an earlier node
-        const CSortInfo* node = entry.first;
+        const CSortInfo* node = member.pNode;
         const Match match = MatchSameSubject(part, *node, m_settings, sizeConflict, lookup);
         if (match == Match::Answer) {
             if (sizeConflict) part.SetFlag(FLAG_RENAME);
@@ -530,8 +530,8 @@ const CFInfo* MyCObArray::FindSiblingPart(std::string_view origStem, std::string
                                           const CFInfo* self) const {
     const CNodeSet* set = m_index.NodesWithOrigStem(UpperCopy(origStem));
     if (!set) return nullptr;
-    for (const auto& [seq, entry] : set->All()) {
-        const CSortInfo* node = entry.first;
+    for (const auto& [seq, member] : *set) {
+        const CSortInfo* node = member.pNode;
         for (int i = 0; i < node->GetSize(); ++i) {
             const CFInfo* q = node->GetAt(i);
             if (q == self || q->TestFlag(FLAG_RENAME)) continue;

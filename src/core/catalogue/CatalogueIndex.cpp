@@ -17,24 +17,80 @@ std::string UpperStemAtLastDot(const std::string& name) {
 
 }  // namespace
 
+CNodeSet::const_iterator& CNodeSet::const_iterator::operator++() {
+    if (m_pSingle)
+        m_pSingle = nullptr;
+    else
+        ++m_it;
+    return *this;
+}
+
+CNodeSet::const_iterator CNodeSet::begin() const {
+    const_iterator it;
+    if (m_pMore)
+        it.m_it = m_pMore->begin();
+    else if (m_single)
+        it.m_pSingle = &*m_single;
+    return it;
+}
+
+CNodeSet::const_iterator CNodeSet::end() const {
+    const_iterator it;
+    if (m_pMore) it.m_it = m_pMore->end();
+    return it;
+}
+
+CNodeSet& CNodeSet::operator=(CNodeSet&& other) noexcept {
+    if (this == &other) return *this;
+    m_single.reset();
+    if (other.m_single) m_single.emplace(*other.m_single);
+    other.m_single.reset();
+    m_pMore = std::move(other.m_pMore);
+    return *this;
+}
+
 void CNodeSet::Add(CSortInfo* node) {
-    auto [it, inserted] = m_items.try_emplace(node->m_nSeq, node, 0);
-    ++it->second.second;
+    const uint64_t seq = node->m_nSeq;
+    if (!m_pMore) {
+        if (!m_single) {
+            m_single.emplace(seq, Member{node, 1});
+            return;
+        }
+        if (m_single->first == seq) {
+            ++m_single->second.nCount;
+            return;
+        }
+        m_pMore = std::make_unique<Items>();
+        m_pMore->insert(*m_single);
+        m_single.reset();
+    }
+    auto [it, inserted] = m_pMore->try_emplace(seq, Member{node, 0});
+    ++it->second.nCount;
 }
 
 void CNodeSet::Remove(CSortInfo* node) {
-    auto it = m_items.find(node->m_nSeq);
-    if (it == m_items.end()) return;
-    if (--it->second.second <= 0) m_items.erase(it);
+    const uint64_t seq = node->m_nSeq;
+    if (!m_pMore) {
+        if (m_single && m_single->first == seq && --m_single->second.nCount <= 0) m_single.reset();
+        return;
+    }
+    auto it = m_pMore->find(seq);
+    if (it == m_pMore->end()) return;
+    if (--it->second.nCount <= 0) m_pMore->erase(it);
+    if (m_pMore->empty()) m_pMore.reset();
 }
 
 bool CNodeSet::Contains(const CSortInfo* node) const {
-    return m_items.count(node->m_nSeq) != 0;
+    if (m_pMore) return m_pMore->count(node->m_nSeq) != 0;
+    return m_single && m_single->first == node->m_nSeq;
 }
 
 CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
-    auto it = m_items.upper_bound(seq);
-    return it == m_items.end() ? nullptr : it->second.first;
+    if (m_pMore) {
+        auto it = m_pMore->upper_bound(seq);
+        return it == m_pMore->end() ? nullptr : it->second.pNode;
+    }
+    return m_single && m_single->first > seq ? m_single->second.pNode : nullptr;
 }
 
 void CKeyedNodes::Remove(const std::string& key, CSortInfo* node) {

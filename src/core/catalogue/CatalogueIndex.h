@@ -8,27 +8,60 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 class CFInfo;
 class CSortInfo;
 
-// Nodes in catalogue order, each with the number of entries it holds.
+// Nodes in catalogue order, each with the number of entries it holds. Most
+// keys (a part's full subject, an output name) name a single node: that one
+// is held in place, and only a second node moves the set into a tree.
 class CNodeSet {
   public:
-    using Items = std::map<uint64_t, std::pair<CSortInfo*, int>>;
+    struct Member {
+        CSortInfo* pNode;
+        int nCount;
+    };
+    using Items = std::map<uint64_t, Member>;
+    using value_type = Items::value_type;
+
+    class const_iterator {
+      public:
+        const_iterator() = default;
+        const value_type& operator*() const { return m_pSingle ? *m_pSingle : *m_it; }
+        const value_type* operator->() const { return &**this; }
+        const_iterator& operator++();
+        bool operator==(const const_iterator& other) const {
+            return m_pSingle == other.m_pSingle && m_it == other.m_it;
+        }
+
+      private:
+        friend class CNodeSet;
+        const value_type* m_pSingle = nullptr;  // set while on the single member
+        Items::const_iterator m_it{};
+    };
+
+    CNodeSet() = default;
+    CNodeSet(CNodeSet&& other) noexcept { *this = std::move(other); }
+    // The single member's key is const, so the optional cannot be assigned.
+    CNodeSet& operator=(CNodeSet&& other) noexcept;
+
     void Add(CSortInfo* node);
     void Remove(CSortInfo* node);
     bool Contains(const CSortInfo* node) const;
-    bool Empty() const { return m_items.empty(); }
-    size_t Size() const { return m_items.size(); }
-    const Items& All() const { return m_items; }
+    bool Empty() const { return !m_single && !m_pMore; }
+    size_t Size() const { return m_pMore ? m_pMore->size() : m_single ? 1 : 0; }
+    const_iterator begin() const;
+    const_iterator end() const;
     // The first node created after the given sequence number, or null.
     CSortInfo* FirstAfter(uint64_t seq) const;
 
   private:
-    Items m_items;
+    std::optional<value_type> m_single;
+    std::unique_ptr<Items> m_pMore;  // two nodes or more
 };
 
 class CKeyedNodes {

@@ -49,6 +49,8 @@ class CFInfo {
     // The creation counter; the first record made gets 2.
     static int NextId();
 
+    // Widest members first, so the record carries no padding between them
+    // (a catalogue may hold hundreds of thousands of records).
     std::string m_strInputFile;
     std::string m_strSubject;
     std::string m_strFullSubject;
@@ -57,36 +59,36 @@ class CFInfo {
     std::string m_strPartialId;
     std::string m_strCharset;
     std::string m_strSender;
+    int64_t m_llStartPos = 0;
+    int64_t m_llEndPos = 0;
+    int64_t m_llByteStart = -1;
+    int64_t m_llLength = 0;
+    int64_t m_llFileSize = 0;
+    int64_t m_llPartBegin = -1;
+    int64_t m_llPartEnd = -1;
+    time_t m_tDate = 0;
+    CBufFile* m_pFile = nullptr;   // owned; see the destructor
+    CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
     int m_nPart = -1;
     int m_nTotal = -1;
     int m_nGroup = -1;
     int m_nGroupTotal = -1;
     int m_nYencTotal = -1;
     int m_nYencPart = -1;
-    bool m_bSwapped = false;
-    bool m_bTwoCounters = false;
     int m_nStarts = 0;
     int m_nEnds = 0;
     int m_nIndent = 0;
     int m_nStartLine = 0;
-    int64_t m_llStartPos = 0;
-    int64_t m_llEndPos = 0;
     int m_nEndLine = 0;
-    int64_t m_llByteStart = -1;
-    int64_t m_llLength = 0;
     int m_nEncoding = 0;
     int m_nDataType = 0;
     uint32_t m_nFlags = 0;
-    time_t m_tDate = 0;
     int m_nPartSize = 0;
-    int64_t m_llFileSize = 0;
     uint32_t m_nCrc32 = 0;
-    int64_t m_llPartBegin = -1;
-    int64_t m_llPartEnd = -1;
     int m_nLineLength = 0;
-    CBufFile* m_pFile = nullptr;   // owned; see the destructor
-    CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
     int m_nID;
+    bool m_bSwapped = false;
+    bool m_bTwoCounters = false;
 };
 
 // Parses a MIME parameter value: quoted (up to the closing quote), or up to
