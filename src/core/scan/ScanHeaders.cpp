@@ -8,6 +8,7 @@
 
 #include "core/Host.h"
 #include "core/catalogue/Encoding.h"
+#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
@@ -511,7 +512,7 @@ bool CScanner::HandleContentTypeParameters() {
         if (m_pRecord &&
             !(strncasecmp(media, "image/", 6) == 0 && m_pRecord->m_nEncoding == ENC_UU))
             m_pRecord->IncStarts();
-        m_nDataTypeGuess = std::max(MimeTypeDataType(media), 0);
+        m_nDataTypeGuess = std::max(MimeTypeToDataType(media), 0);
     } else if (const char* app = Find(line, "application/")) {
         typeWord = true;
         if (!m_pRecord) {
@@ -529,8 +530,8 @@ bool CScanner::HandleContentTypeParameters() {
             ApplyIndentation();
         }
         m_pRecord->IncStarts();
-        const int index = MimeTypeDataType(app);
-        if (index == kMimeTypeBinHex)
+        const int index = MimeTypeToDataType(app);
+        if (index == MIME_BINHEX)
             m_mime.m_nEncoding = ENC_BINHEX;
         else
             m_nDataTypeGuess = std::max(index, 0);
