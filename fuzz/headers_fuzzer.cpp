@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/catalogue/FileTypes.h"
 #include "core/scan/EncodedWords.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/MailDate.h"
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)DecodeEncodedWordsToUtf8(text);
 
     // The MIME readers, alone and with a continuation line.
-    (void)MimeTypeDataType(text);
+    (void)MimeTypeToDataType(text);
     (void)MimeHeaderKind(text);
     (void)ParseTransferEncoding(text);
     CMimeInfo mime;

@@ -18,21 +18,20 @@ int HexValue(char c) {
     return -1;
 }
 
-// A number that must fit an int: anything larger is not readable.
+// A number kept in an int: a larger one stops at its limit.
 int FindInt(std::string_view line, std::string_view key) {
     int64_t v = 0;
-    if (!FindYencNumber(line, key, &v) || v > INT_MAX) return -1;
-    return static_cast<int>(v);
+    if (!FindYencNumber(line, key, &v)) return -1;
+    return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
 std::string ReadName(std::string_view rest) {
     size_t i = 0;
     while (i < rest.size() && rest[i] == ' ') ++i;
     rest.remove_prefix(i);
-    const size_t lineEnd = rest.find_first_of("\r\n");
-    if (lineEnd != std::string_view::npos) rest = rest.substr(0, lineEnd);
     if (rest.size() > kMaxNameBytes) rest = rest.substr(0, kMaxNameBytes);
-    while (!rest.empty() && IsWhiteSpace(rest.back())) rest.remove_suffix(1);
+    while (!rest.empty() && (IsBlank(rest.back()) || rest.back() == '\n' || rest.back() == '\r'))
+        rest.remove_suffix(1);
     return std::string(rest);
 }
 
@@ -53,8 +52,7 @@ bool FindYencNumber(std::string_view line, std::string_view key, int64_t* value)
     int64_t v = 0;
     for (; i < line.size() && IsDigit(line[i]); ++i) {
         const int d = line[i] - '0';
-        if (v > (INT64_MAX - d) / 10) return false;
-        v = v * 10 + d;
+        v = v > (INT64_MAX - d) / 10 ? INT64_MAX : v * 10 + d;
     }
     *value = v;
     return true;
@@ -80,7 +78,7 @@ CYencBegin ParseYencBegin(std::string_view line) {
     b.m_nTotal = FindInt(line, "total=");
     b.m_nLine = FindInt(line, "line=");
     int64_t size = 0;
-    if (FindYencNumber(line, "size=", &size) && size > 0) b.m_llSize = size;
+    if (FindYencNumber(line, "size=", &size) && size > 0 && size != INT64_MAX) b.m_llSize = size;
     const size_t name = line.find("name=");
     if (name != std::string_view::npos) {
         b.m_bHasName = true;

@@ -16,15 +16,17 @@ enum class YencLineKind { kData, kBegin, kPart, kEnd };
 YencLineKind ClassifyYencLine(std::string_view line);
 
 // Values of an "=ybegin" line; -1 (size 0) where a value is missing or not a
-// readable number.
+// readable number. The counters stop at the int limit.
 struct CYencBegin {
     int m_nPart = -1;
     int m_nTotal = -1;
     int m_nLine = -1;
-    int64_t m_llSize = 0;  // only a number above 0 (without overflow) is taken
+    // Only a number above 0 is taken, and below the 64-bit limit: a size
+    // there stands for one that overflowed.
+    int64_t m_llSize = 0;
     bool m_bHasName = false;
-    // Leading blanks skipped, at most 256 bytes, line end and trailing
-    // white space removed.
+    // The rest of the line: leading spaces skipped, at most 256 bytes, then
+    // the blanks and line-end bytes at its end removed.
     std::string m_strName;
 };
 
@@ -34,7 +36,7 @@ struct CYencPart {
     int64_t m_llEnd = -1;
 };
 
-// Values of an "=yend" line; -1 where missing.
+// Values of an "=yend" line; -1 where missing (part= stops at the int limit).
 struct CYencEnd {
     int64_t m_llSize = -1;
     int m_nPart = -1;
@@ -51,9 +53,11 @@ CYencBegin ParseYencBegin(std::string_view line);
 CYencPart ParseYencPart(std::string_view line);
 CYencEnd ParseYencEnd(std::string_view line);
 
-// The decimal number right after key in line (first occurrence of key).
-// Returns false when the key is missing, no digit follows or the number
-// overflows 64 bits.
+// The decimal number right after key in line (first occurrence of key); a
+// number beyond 64 bits stops at INT64_MAX. Returns false when the key is
+// missing or no digit follows: a blank or a sign after "=" makes no number.
+// The scanner files its records' values with these readers and the yEnc
+// checks read their lines with them, so both read a line alike.
 bool FindYencNumber(std::string_view line, std::string_view key, int64_t* value);
 // Up to 8 hexadecimal digits right after key; false when the key is missing
 // (no digit gives 0).

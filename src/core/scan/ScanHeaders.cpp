@@ -8,6 +8,7 @@
 
 #include "core/Encoding.h"
 #include "core/Host.h"
+#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
@@ -15,27 +16,6 @@
 #include "core/scan/MailDate.h"
 #include "core/scan/MimeTypes.h"
 #include "core/scan/Scanner.h"
-
-namespace {
-
-// Position of word in line ignoring case, or nullptr.
-const char* Find(const char* line, const char* word) {
-    const int at = FindNoCase(line, word);
-    return at < 0 ? nullptr : line + at;
-}
-
-bool ReadNumberAfter(const char* line, const char* key, int& value) {
-    const char* p = Find(line, key);
-    if (!p) return false;
-    p += std::strlen(key);
-    char* end = nullptr;
-    long v = std::strtol(p, &end, 10);
-    if (end == p) return false;
-    value = static_cast<int>(std::clamp<long>(v, INT32_MIN, INT32_MAX));
-    return true;
-}
-
-}  // namespace
 
 // ------------------------------------------------------------------ step 8
 
@@ -139,15 +119,11 @@ void CScanner::StartMimeBody(bool mimeVersion) {
 
 bool CScanner::HandleMimeBoundaries() {
     if (!m_bMimeBody) {
-        const bool mimeVersion = StartsWithNoCase("Mime-Version:");
-        if (mimeVersion || StartsWithNoCase("Content-Type:") ||
-            StartsWithNoCase("Content-Disposition:") || StartsWithNoCase("Content-Location:") ||
-            StartsWithNoCase("Content-Transfer-Encoding:")) {
+        const MimeHeader header = MimeHeaderKind(Line());
+        if (header != MimeHeader::None) {
+            const bool mimeVersion = header == MimeHeader::MimeVersion;
             StartMimeBody(mimeVersion);
-            if (!mimeVersion && m_pRecord && m_pRecord->m_nEncoding == ENC_TEXT) {
-                EndHere();
-                FileRecord();
-            }
+            if (!mimeVersion && m_pRecord && m_pRecord->m_nEncoding == ENC_TEXT) EndAndFileRecord();
             return false;
         }
     }
@@ -184,8 +160,7 @@ bool CScanner::HandleMimeBoundaries() {
     if (m_mime.m_bPartial && last == '-' && boundary) {
         m_mime.Reset();
         m_bCountersFromSubject = false;
-        EndHere();
-        FileRecord();
+        EndAndFileRecord();
         m_nDataTypeGuess = 0;
         return true;
     }
@@ -216,78 +191,73 @@ bool CScanner::HandleMimeBoundaries() {
         m_bInData = false;
         return true;
     }
-    r.IncEnds();
-    EndAfterThisLine();
-    if (r.m_nEncoding != 0) {
-        FileRecord();
-        m_bInData = false;
-        m_mime.m_strFileName.clear();
-        m_mime.m_nEncoding = 0;
-        m_nMessageTypeGuess = 0;
-        m_nDataTypeGuess = 0;
+    if (r.m_nEncoding == 0) {
+        // Nothing to file yet: the record keeps its end for now.
+        r.IncEnds();
+        EndAfterThisLine();
+        return false;
     }
+    CloseSection();
+    m_bInData = false;
     return false;
 }
 
 // ------------------------------------------------------------------ content headers
 
-// A quoted value that goes on on the next line: the value without its line
-// end, joined with the next line's text less its leading white space.
-bool CScanner::JoinWithNextLine(const char* value, std::string& joined) {
+std::optional<std::string_view> CScanner::NextLineText() {
     int n = 0;
     const char* next = PeekNext(kLineCapacity, &n);
-    if (!next) return false;
-    while (IsBlank(*next)) ++next;
-    joined = value;
-    while (!joined.empty() && (joined.back() == '\n' || joined.back() == '\r')) joined.pop_back();
-    joined += next;
-    return true;
+    if (!next) return std::nullopt;
+    return std::string_view(next);
 }
 
-int CScanner::SetFileNameJoined(const char* value, bool allowJoin) {
-    int status = m_mime.SetFileName(value);
-    std::string joined;
-    if (status == -1 && allowJoin && JoinWithNextLine(value, joined))
-        status = m_mime.SetFileName(joined.c_str());
-    return status;
-}
-
-int CScanner::SetBoundaryJoined(const char* value) {
-    int status = m_mime.SetBoundary(value);
-    std::string joined;
-    if (status == -1 && JoinWithNextLine(value, joined))
-        status = m_mime.SetBoundary(joined.c_str());
-    return status;
-}
-
-bool CScanner::HandleContentHeaders() {
+void CScanner::HandleContentHeaders() {
     // Each header gathers its own extended name pieces.
     if (StartsWithNoCase("Content-")) m_extendedName.Reset();
-    if (StartsWith("Content-Disposition:")) {
-        m_bParamContinuation = true;
-        if (m_nLength > 20) {
-            if (const char* name = Find(m_szRaw + 20, "ilename=")) {
-                SetFileNameJoined(name + 8, m_nBinHexState == 0);
-                if (m_pRecord) {
-                    CFInfo& r = *m_pRecord;
-                    r.m_strFileName = m_mime.m_strFileName;
-                    if (r.m_strSubject.empty()) r.m_strSubject = m_mime.m_strFileName;
-                    if (r.m_nStarts < 1) r.m_nStarts = 1;
-                    StartHere();
-                    m_mime.m_llStartPos = m_llOffset;
-                    m_mime.m_nStartLine = m_nLine;
-                }
-            }
-        }
-    } else if (StartsWithNoCase("Content-Transfer-Encoding:")) {
-        if (HandleTransferEncoding()) return true;
-    } else if (StartsWithNoCase("Content-Type:")) {
-        m_bParamContinuation = true;
-        m_nDataTypeGuess = 0;
-        m_mime.m_nDataType = 0;
+    switch (MimeHeaderKind(Line())) {
+        case MimeHeader::ContentDisposition:
+            // Only this spelling is taken as a disposition; in another the
+            // line is read as a parameter line when one is due.
+            if (StartsWith("Content-Disposition:")) HandleDisposition();
+            break;
+        case MimeHeader::ContentTransferEncoding:
+            HandleTransferEncoding();
+            break;
+        case MimeHeader::ContentType:
+            m_bParamContinuation = true;
+            m_nDataTypeGuess = 0;
+            m_mime.m_nDataType = 0;
+            break;
+        default:
+            break;
     }
     if (m_bParamContinuation) HandleContentTypeParameters();
-    return false;
+}
+
+// A quoted value may go on on the next line; inside BinHex data that line is
+// data, so a file name is not joined with it.
+CDispositionResult CScanner::ReadDisposition() {
+    CDispositionResult found = ParseContentDisposition(Line(), m_mime);
+    if (found.m_bWantsNextLine && m_nBinHexState == 0)
+        if (const auto next = NextLineText()) found = ParseContentDisposition(Line(), m_mime, next);
+    return found;
+}
+
+void CScanner::HandleDisposition() {
+    m_bParamContinuation = true;
+    if (!ReadDisposition().m_bFileName || !m_pRecord) return;
+    CFInfo& r = *m_pRecord;
+    r.m_strFileName = m_mime.m_strFileName;
+    if (r.m_strSubject.empty()) r.m_strSubject = m_mime.m_strFileName;
+    if (r.m_nStarts < 1) r.m_nStarts = 1;
+    StartRecordAndBodyHere();
+}
+
+// The open record and the MIME body both start at this line.
+void CScanner::StartRecordAndBodyHere() {
+    StartHere();
+    m_mime.m_llStartPos = m_llOffset;
+    m_mime.m_nStartLine = m_nLine;
 }
 
 // Opens the record of a MIME body part whose Content-Transfer-Encoding
@@ -300,114 +270,132 @@ static void FillMimeDataRecord(CFInfo& r, const CMimeInfo& mime) {
     if (mime.m_strFileName.empty()) r.m_strFileName.clear();
 }
 
-bool CScanner::HandleTransferEncoding() {
-    const char* value = m_szRaw + 26;
-    auto has = [value](const char* word) { return FindNoCase(value, word) >= 0; };
+void CScanner::HandleTransferEncoding() {
+    switch (ParseTransferEncoding(Line(), m_options.bMimeText)) {
+        case TransferEncoding::Base64:
+            StartMimeData(ENC_BASE64);
+            break;
+        case TransferEncoding::UUencode:
+            StartMimeData(ENC_UU);
+            break;
+        case TransferEncoding::YEnc:
+            LeaveBodyToYenc();
+            break;
+        case TransferEncoding::SevenBit:
+            StartMimeText();
+            break;
+        case TransferEncoding::QuotedPrintable:
+            StartQuotedPrintable();
+            break;
+        case TransferEncoding::BommaNews:
+            m_nMessageTypeGuess = ENC_BNEWS;
+            if (m_pRecord)
+                m_pRecord->m_nEncoding = ENC_BNEWS;
+            else
+                m_mime.m_nEncoding = ENC_BNEWS;
+            break;
+        case TransferEncoding::EightBit:
+        case TransferEncoding::Other:
+            break;
+    }
+}
 
-    if (has("Base64") || has("x-uue") || has("x-uuencode") || has("uue")) {
-        const int encoding = has("Base64") ? ENC_BASE64 : ENC_UU;
-        if (m_pRecord && !m_bInData) {
-            if (encoding == ENC_BASE64) {
-                m_pRecord->m_nEncoding = m_mime.m_nEncoding = m_nMessageTypeGuess = ENC_BASE64;
-            }
-            return false;  // the parameters of this line are read next
-        }
-        if (m_pRecord) {
-            EndHere();
-            FileRecord();
-        }
-        m_mime.m_nDataType = m_nDataTypeGuess;
-        m_mime.m_llStartPos = m_llOffset;
-        m_mime.m_nStartLine = m_nLine;
-        m_bInData = false;
-        m_mime.m_nEncoding = encoding;
-        if (!m_bHeaderBlock) {
-            CFInfo& r = *OpenRecord(true);
-            FillMimeDataRecord(r, m_mime);
-            ApplyIndentation();
-        }
-        m_nMessageTypeGuess = encoding;
-        return false;
+// Base64 or UU data announced by the header: a record whose data has not
+// begun takes the header as its own; otherwise the data is a body part of
+// its own, with a record of its own outside a header block.
+void CScanner::StartMimeData(int encoding) {
+    if (m_pRecord && !m_bInData) {
+        if (encoding == ENC_BASE64)
+            m_pRecord->m_nEncoding = m_mime.m_nEncoding = m_nMessageTypeGuess = ENC_BASE64;
+        return;  // the parameters of this line are read next
     }
-    if (has("x-yEnc")) {
-        if (m_pRecord) {
-            if (m_bInData && m_nLine - m_pRecord->m_nStartLine > 8) {
-                EndHere();
-                FileRecord();
-            } else {
-                DeleteRecord();
-            }
-        }
-        return false;
+    EndAndFileRecord();
+    m_mime.m_nDataType = m_nDataTypeGuess;
+    m_mime.m_llStartPos = m_llOffset;
+    m_mime.m_nStartLine = m_nLine;
+    m_bInData = false;
+    m_mime.m_nEncoding = encoding;
+    if (!m_bHeaderBlock) {
+        CFInfo& r = *OpenRecord(true);
+        FillMimeDataRecord(r, m_mime);
+        ApplyIndentation();
     }
-    if (m_options.bMimeText && has("7bit")) {
-        if (m_pRecord && !m_bInData) {
-            CFInfo& r = *m_pRecord;
-            if (r.m_nDataType == 0) r.m_nDataType = 22;
-            if (r.m_nEncoding == 0) r.m_nEncoding = ENC_TEXT;
-            StartHere();
-            ApplyIndentation();
-            return false;
-        }
-        if (m_pRecord) {
-            EndHere();
-            FileRecord();
-            m_mime.m_llStartPos = m_llOffset + m_nRawLength;
-            m_mime.m_nStartLine = m_nLine + 1;
-        }
-        if (m_mime.m_nEncoding == ENC_TEXT) {
-            CFInfo& r = *OpenRecord(true);
-            r.m_nStarts = 1;
-            r.m_nDataType = m_nDataTypeGuess;
-            r.m_llStartPos = m_mime.m_llStartPos;
-            r.m_nStartLine = m_mime.m_nStartLine;
-            r.m_nEnds = 0;
-            r.m_nEncoding = ENC_TEXT;
-            ApplyIndentation();
-            if (r.m_nPart < 0) r.m_nPart = 1;
-            r.m_strSubject = m_mime.m_strSubject;
-            r.m_strFileName.clear();
-        }
-        return false;
+    m_nMessageTypeGuess = encoding;
+}
+
+// The yEnc header lines that follow open their own record: one that holds
+// data of some length is filed, one that holds none yet is dropped.
+void CScanner::LeaveBodyToYenc() {
+    if (!m_pRecord) return;
+    if (m_bInData && m_nLine - m_pRecord->m_nStartLine > 8) {
+        EndAndFileRecord();
+    } else {
+        DeleteRecord();
     }
-    if (has("8bit") || has("binary")) return false;
-    if (has("quoted-printable")) {
-        m_mime.m_nEncoding = ENC_QP;
-        if (m_pRecord) {
-            CFInfo& r = *m_pRecord;
-            if (r.m_nEncoding == 0 || m_bHeaderBlock || m_nLine - r.m_nStartLine < 6) {
-                r.m_nEncoding = ENC_QP;
-                m_bInData = true;
-                r.m_nStarts = 1;
-                if (r.m_nDataType == 0) r.m_nDataType = 22;
-                m_nDataTypeGuess = 0;
-                return false;
-            }
-            EndHere();
-            FileRecord();
-        }
-        CFInfo& r = *OpenRecord(false);
-        r.m_nDataType = m_nDataTypeGuess ? m_nDataTypeGuess : 22;
-        if (!m_mime.m_strFileName.empty()) {
-            r.m_strSubject = m_mime.m_strSubject;
-            r.m_strFileName = m_mime.m_strFileName;
-        }
+}
+
+// 7bit with plain text kept: the open record becomes text unless its data
+// has begun; then it is filed, and a text body opens a record of its own.
+void CScanner::StartMimeText() {
+    if (m_pRecord && !m_bInData) {
+        CFInfo& r = *m_pRecord;
+        if (r.m_nDataType == 0) r.m_nDataType = TYPE_TXT;
+        if (r.m_nEncoding == 0) r.m_nEncoding = ENC_TEXT;
         StartHere();
-        r.m_nPart = 1;
-        r.m_nTotal = -1;
-        r.m_nStarts = 1;
-        r.m_nEnds = 0;
+        ApplyIndentation();
+        return;
+    }
+    if (m_pRecord) {
+        EndAndFileRecord();
+        m_mime.m_llStartPos = m_llOffset + m_nRawLength;
+        m_mime.m_nStartLine = m_nLine + 1;
+    }
+    if (m_mime.m_nEncoding != ENC_TEXT) return;
+    CFInfo& r = *OpenRecord(true);
+    r.m_nStarts = 1;
+    r.m_nDataType = m_nDataTypeGuess;
+    r.m_llStartPos = m_mime.m_llStartPos;
+    r.m_nStartLine = m_mime.m_nStartLine;
+    r.m_nEnds = 0;
+    r.m_nEncoding = ENC_TEXT;
+    ApplyIndentation();
+    if (r.m_nPart < 0) r.m_nPart = 1;
+    r.m_strSubject = m_mime.m_strSubject;
+    r.m_strFileName.clear();
+}
+
+// Whether the open record takes a quoted-printable header as its own: it has
+// no encoding yet, the header block is still going on, or it began a few
+// lines ago.
+bool CScanner::RecordTakesQuotedPrintable() const {
+    const CFInfo& r = *m_pRecord;
+    return r.m_nEncoding == 0 || m_bHeaderBlock || m_nLine - r.m_nStartLine < 6;
+}
+
+void CScanner::StartQuotedPrintable() {
+    m_mime.m_nEncoding = ENC_QP;
+    if (m_pRecord && RecordTakesQuotedPrintable()) {
+        CFInfo& r = *m_pRecord;
         r.m_nEncoding = ENC_QP;
-        return false;
+        m_bInData = true;
+        r.m_nStarts = 1;
+        if (r.m_nDataType == 0) r.m_nDataType = TYPE_TXT;
+        m_nDataTypeGuess = 0;
+        return;
     }
-    if (has("X-Bommanews")) {
-        m_nMessageTypeGuess = ENC_BNEWS;
-        if (m_pRecord)
-            m_pRecord->m_nEncoding = ENC_BNEWS;
-        else
-            m_mime.m_nEncoding = ENC_BNEWS;
+    EndAndFileRecord();
+    CFInfo& r = *OpenRecord(false);
+    r.m_nDataType = m_nDataTypeGuess ? m_nDataTypeGuess : TYPE_TXT;
+    if (!m_mime.m_strFileName.empty()) {
+        r.m_strSubject = m_mime.m_strSubject;
+        r.m_strFileName = m_mime.m_strFileName;
     }
-    return false;
+    StartHere();
+    r.m_nPart = 1;
+    r.m_nTotal = -1;
+    r.m_nStarts = 1;
+    r.m_nEnds = 0;
+    r.m_nEncoding = ENC_QP;
 }
 
 void CScanner::OpenTextRecord(int dataType, bool withFileName) {
@@ -420,137 +408,140 @@ void CScanner::OpenTextRecord(int dataType, bool withFileName) {
     StartHere();
 }
 
-bool CScanner::HandleContentTypeParameters() {
-    const char* line = m_szRaw;
+// A quoted value may go on on the next line; see ReadDisposition.
+CContentTypeResult CScanner::ReadContentTypeParameters() {
+    const bool joinName = m_nBinHexState == 0;
+    CContentTypeResult params = ParseContentTypeParameters(Line(), m_mime, {}, joinName);
+    if (params.m_bWantsNextLine)
+        if (const auto next = NextLineText())
+            params = ParseContentTypeParameters(Line(), m_mime, next, joinName);
+    return params;
+}
+
+void CScanner::HandleContentTypeParameters() {
     if (m_pRecord) m_nDataTypeGuess = 0;
+    const CContentTypeResult params = ReadContentTypeParameters();
+    // Extended name pieces (RFC 2231) win over a plain name.
+    const bool extended = m_extendedName.TakeLine(Line());
+    if (extended) m_mime.m_strFileName = m_extendedName.Value();
 
-    const char* name = Find(line, "name=");
-    const bool extended = m_extendedName.TakeLine(std::string_view(line, m_nLength));
-    if (name || extended) {
-        if (extended)
-            m_mime.m_strFileName = m_extendedName.Value();
-        else
-            SetFileNameJoined(name + 5, m_nBinHexState == 0);
-        if (m_pRecord) {
-            CFInfo& r = *m_pRecord;
-            r.m_strFileName = m_mime.m_strFileName;
-            if (!m_bHeaderBlock) {
-                if (r.m_strSubject.empty()) r.m_strSubject = m_mime.m_strSubject;
-                if (r.m_nStarts < 1) r.m_nStarts = 1;
-            }
-            StartHere();
-            m_mime.m_llStartPos = m_llOffset;
-            m_mime.m_nStartLine = m_nLine;
-        }
+    if (params.m_bFileName || extended) TakeParameterName();
+    TakeParameterCounters(params);
+    switch (params.m_nType) {
+        case MimeTypeWord::Multipart:
+            if (params.m_bAppleDouble) TakeAppleDouble();
+            break;
+        case MimeTypeWord::TextPlain:
+        case MimeTypeWord::TextHtml:
+            TakeTextType(params.m_nType == MimeTypeWord::TextHtml);
+            break;
+        case MimeTypeWord::Image:
+        case MimeTypeWord::Audio:
+        case MimeTypeWord::Video:
+            // A UU record is not started again by the image type of its part.
+            if (m_pRecord &&
+                !(params.m_nType == MimeTypeWord::Image && m_pRecord->m_nEncoding == ENC_UU))
+                m_pRecord->IncStarts();
+            m_nDataTypeGuess = std::max(params.m_nDataType, 0);
+            break;
+        case MimeTypeWord::Application:
+            TakeApplicationType(params);
+            break;
+        case MimeTypeWord::MediaClip:
+            m_nDataTypeGuess = 0;
+            break;
+        case MimeTypeWord::Text:
+        case MimeTypeWord::None:
+            break;
     }
-    auto takeId = [&]() {
-        if (const char* id = Find(line, "id=")) {
-            m_mime.SetPartialId(id + 3);
-            if (m_pRecord) m_pRecord->m_strPartialId = m_mime.m_strPartialId;
-        }
-    };
-    takeId();
-    int number = 0;
-    if (ReadNumberAfter(line, "number=", number)) {
-        m_mime.m_nPart = number;
-        m_bCountersFromSubject = false;
-    }
-    if (ReadNumberAfter(line, "total=", number)) {
-        m_mime.m_nTotal = number;
-        m_bCountersFromSubject = false;
-        if (m_pRecord && m_pRecord->m_nTotal == -1 && m_mime.m_nPart != 0 && number != 0)
-            m_pRecord->m_nTotal = number;
-    }
-    if (const char* message = Find(line, "message/")) {
-        if (strncasecmp(message + 8, "parti", 5) == 0) {
-            m_mime.m_bPartial = true;
-            takeId();
-        }
-    }
-    if (const char* boundary = Find(line, "boundary=")) SetBoundaryJoined(boundary + 9);
+    if (params.m_nCharsetOffset >= 0 && m_pRecord)
+        m_pRecord->SetCharsetFromText(m_szRaw + params.m_nCharsetOffset);
 
-    const char* text = Find(line, "text/");
-    bool typeWord = false;
-    if (const char* multipart = Find(line, "multipart/")) {
-        typeWord = true;
-        m_mime.m_bMultipart = true;
-        if (FindNoCase(multipart + 10, "appledouble") >= 0) {
-            if (m_pRecord) {
-                m_pRecord->m_nDataType = 60;
-            } else {
-                m_nDataTypeGuess = m_mime.m_nDataType = 60;
-                if (m_mime.m_nEncoding == ENC_TEXT) m_mime.m_nEncoding = 0;
-            }
-        }
-    } else if (text &&
-               (strncasecmp(text + 5, "plain", 5) == 0 || strncasecmp(text + 5, "html", 4) == 0)) {
-        typeWord = true;
-        const bool html = strncasecmp(text + 5, "html", 4) == 0;
-        const int dataType = html ? 23 : 22;
-        m_mime.m_nEncoding = ENC_TEXT;
-        m_mime.m_llStartPos = m_llOffset;
-        m_mime.m_nStartLine = m_nLine;
-        if (html) m_nDataTypeGuess = m_mime.m_nDataType = 23;
-        if (!m_pRecord) {
-            if (m_options.bMimeText) OpenTextRecord(dataType, !html);
-        } else if (m_options.bMimeText) {
-            CFInfo& r = *m_pRecord;
-            if (r.m_nEncoding != 0 && !m_bHeaderBlock && m_nLine - r.m_nStartLine > 2) {
-                EndHere();
-                FileRecord();
-                OpenTextRecord(dataType, !html);
-            } else {
-                if (r.m_nEncoding == 0) r.m_nEncoding = ENC_TEXT;
-                StartHere();
-            }
-        }
-    } else if (const char* media = Find(line, "image/")   ? Find(line, "image/")
-                                   : Find(line, "audio/") ? Find(line, "audio/")
-                                                          : Find(line, "video/")) {
-        typeWord = true;
-        if (m_pRecord &&
-            !(strncasecmp(media, "image/", 6) == 0 && m_pRecord->m_nEncoding == ENC_UU))
-            m_pRecord->IncStarts();
-        m_nDataTypeGuess = std::max(MimeTypeDataType(media), 0);
-    } else if (const char* app = Find(line, "application/")) {
-        typeWord = true;
-        if (!m_pRecord) {
-            CFInfo& r = *OpenRecord(true);
-            if (m_mime.m_nEncoding == 0) {
-                r.m_nEncoding = ENC_TEXT;
-                r.m_nDataType = 22;
-            }
-            r.m_strSubject = m_strName;
-            if (r.m_nPart == 0) {
-                r.m_nPart = 1;
-                r.m_nTotal = -1;
-            }
-            StartHere();
-            ApplyIndentation();
-        }
-        m_pRecord->IncStarts();
-        const int index = MimeTypeDataType(app);
-        if (index == kMimeTypeBinHex)
-            m_mime.m_nEncoding = ENC_BINHEX;
-        else
-            m_nDataTypeGuess = std::max(index, 0);
-    } else if (Find(line, "media clip/")) {
-        typeWord = true;
-        m_nDataTypeGuess = 0;
-    }
-    if (const char* charset = Find(line, "charset=")) {
-        if (text || !typeWord) {
-            m_mime.SetCharset(charset + 8);
-            if (m_pRecord) m_pRecord->SetCharsetFromText(charset + 8);
-        }
-    }
-
-    if (LastNonSpaceByte() != ';') m_bParamContinuation = false;
+    if (!params.m_bContinues) m_bParamContinuation = false;
     if (m_pRecord) {
-        if (m_pRecord->m_nDataType == 0 || m_pRecord->m_nDataType == 22)
+        if (m_pRecord->m_nDataType == 0 || m_pRecord->m_nDataType == TYPE_TXT)
             m_pRecord->m_nDataType = m_nDataTypeGuess;
     } else if (m_nDataTypeGuess != 0) {
         m_mime.m_nDataType = m_nDataTypeGuess;
     }
-    return false;
+}
+
+// The name the parameters gave goes to the open record, which starts here.
+void CScanner::TakeParameterName() {
+    if (!m_pRecord) return;
+    CFInfo& r = *m_pRecord;
+    r.m_strFileName = m_mime.m_strFileName;
+    if (!m_bHeaderBlock) {
+        if (r.m_strSubject.empty()) r.m_strSubject = m_mime.m_strSubject;
+        if (r.m_nStarts < 1) r.m_nStarts = 1;
+    }
+    StartRecordAndBodyHere();
+}
+
+// Partial id, number and total: the counters of message/partial now come
+// from the headers, not from the subject.
+void CScanner::TakeParameterCounters(const CContentTypeResult& params) {
+    if (params.m_bPartialId && m_pRecord) m_pRecord->m_strPartialId = m_mime.m_strPartialId;
+    if (params.m_bNumber) m_bCountersFromSubject = false;
+    if (!params.m_bTotal) return;
+    m_bCountersFromSubject = false;
+    const int total = m_mime.m_nTotal;
+    if (m_pRecord && m_pRecord->m_nTotal == -1 && m_mime.m_nPart != 0 && total != 0)
+        m_pRecord->m_nTotal = total;
+}
+
+void CScanner::TakeAppleDouble() {
+    if (m_pRecord) {
+        m_pRecord->m_nDataType = TYPE_APL;
+        return;
+    }
+    m_nDataTypeGuess = m_mime.m_nDataType = TYPE_APL;
+    if (m_mime.m_nEncoding == ENC_TEXT) m_mime.m_nEncoding = 0;
+}
+
+// text/plain or text/html starts a text body here. With plain text kept it
+// gets a record: a new one, or the open record when that has only just
+// begun; one that has run a while is filed first.
+void CScanner::TakeTextType(bool html) {
+    const int dataType = html ? TYPE_HTM : TYPE_TXT;
+    m_mime.m_llStartPos = m_llOffset;
+    m_mime.m_nStartLine = m_nLine;
+    if (html) m_nDataTypeGuess = TYPE_HTM;
+    if (!m_options.bMimeText) return;
+    if (!m_pRecord) {
+        OpenTextRecord(dataType, !html);
+        return;
+    }
+    CFInfo& r = *m_pRecord;
+    if (r.m_nEncoding != 0 && !m_bHeaderBlock && m_nLine - r.m_nStartLine > 2) {
+        EndAndFileRecord();
+        OpenTextRecord(dataType, !html);
+        return;
+    }
+    if (r.m_nEncoding == 0) r.m_nEncoding = ENC_TEXT;
+    StartHere();
+}
+
+// An application type is an attachment: it gets a record (text until an
+// encoding is known) and one more start; mac-binhex40 makes it BinHex.
+void CScanner::TakeApplicationType(const CContentTypeResult& params) {
+    if (!m_pRecord) {
+        CFInfo& r = *OpenRecord(true);
+        if (m_mime.m_nEncoding == 0) {
+            r.m_nEncoding = ENC_TEXT;
+            r.m_nDataType = TYPE_TXT;
+        }
+        r.m_strSubject = m_strName;
+        if (r.m_nPart == 0) {
+            r.m_nPart = 1;
+            r.m_nTotal = -1;
+        }
+        StartHere();
+        ApplyIndentation();
+    }
+    m_pRecord->IncStarts();
+    if (params.m_bBinHex)
+        m_mime.m_nEncoding = ENC_BINHEX;
+    else
+        m_nDataTypeGuess = std::max(params.m_nDataType, 0);
 }

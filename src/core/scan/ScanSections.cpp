@@ -9,6 +9,7 @@
 #include "core/Encoding.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
+#include "core/decode/YencKeywords.h"
 #include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/LineRecognisers.h"
@@ -20,7 +21,8 @@ bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-// Reads a decimal number after key anywhere in line; false when absent.
+// Reads a decimal number after key anywhere in line as strtoll reads it
+// (white space and a sign allowed); false when absent.
 bool FindNumber(const char* line, const char* key, long long& value) {
     const char* p = std::strstr(line, key);
     if (!p) return false;
@@ -32,10 +34,9 @@ bool FindNumber(const char* line, const char* key, long long& value) {
     return true;
 }
 
-int ClampToInt(long long v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(v);
+// A 64-bit count where the record keeps an int: larger ones stop at its limit.
+int ClampToInt(int64_t v) {
+    return static_cast<int>(std::min<int64_t>(v, INT32_MAX));
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
@@ -91,58 +92,72 @@ bool ParseModeAndName(const char* p, std::string& name) {
 
 }  // namespace
 
-bool CScanner::HandleBeginLine() {
+void CScanner::HandleBeginLine() {
     m_strName.clear();
-    // A long name may have been wrapped onto the next line or two: join them
-    // for parsing, then go back so they are read again as ordinary lines.
-    if (m_nLength > 55 || m_nLength < 12) {
-        const int64_t back = m_file.GetPosition64();
-        int joined = 0;
-        while (joined < 2 && m_nLength < 452) {
-            int n = 0;
-            const char* next = PeekNext(kLineCapacity, &n);
-            if (!next || n >= 83 || next[0] == 'M' || next[0] == 'h') break;
-            int nextLength = 0;
-            bool ended = false;
-            m_file.ReadLine(m_szPeek, kLineCapacity, &nextLength, &ended);
-            int skip = m_nIndentRun != 0 ? std::min(m_nPrefixLength, nextLength) : 0;
-            while (m_nLength > 0 && IsLineEnd(m_szRaw[m_nLength - 1])) --m_nLength;
-            while (nextLength > skip && IsLineEnd(m_szPeek[nextLength - 1])) --nextLength;
-            int add = std::min(nextLength - skip, kLineCapacity - 2 - m_nLength);
-            std::memcpy(m_szRaw + m_nLength, m_szPeek + skip,
-                        static_cast<size_t>(std::max(add, 0)));
-            m_nLength += std::max(add, 0);
-            m_szRaw[m_nLength++] = '\n';
-            m_szRaw[m_nLength] = '\0';
-            ++joined;
-        }
-        m_file.Seek64(back, CFile::begin);
-    }
-
+    if (m_nLength > 55 || m_nLength < 12) JoinWrappedBeginLine();
     std::string name;
-    if (!ParseModeAndName(m_szRaw + 6, name)) return false;
+    if (!ParseModeAndName(m_szRaw + 6, name)) return;
     m_strName = name;
+    if (m_pRecord && BeginEndsOpenRecord()) EndAndFileRecord();
+    if (m_pRecord)
+        TakeOverRecordForBegin(name);
+    else
+        OpenBeginRecord(name);
+}
 
-    if (m_pRecord && m_pRecord->m_nStarts > 0 && !m_pRecord->m_strFileName.empty() &&
-        m_pRecord->m_nEncoding != 0 &&
-        (m_bInData || (m_bMimeBody && m_nLine - m_pRecord->m_nStartLine > 6))) {
-        EndHere();
-        FileRecord();
+// A long name may have been wrapped onto the next line or two: they are
+// joined to the begin line for parsing, and the file goes back so that they
+// are read again as ordinary lines.
+void CScanner::JoinWrappedBeginLine() {
+    const int64_t back = m_file.GetPosition64();
+    int joined = 0;
+    while (joined < 2 && m_nLength < 452) {
+        int n = 0;
+        const char* next = PeekNext(kLineCapacity, &n);
+        if (!next || n >= 83 || next[0] == 'M' || next[0] == 'h') break;
+        int nextLength = 0;
+        bool ended = false;
+        m_file.ReadLine(m_szPeek, kLineCapacity, &nextLength, &ended);
+        int skip = m_nIndentRun != 0 ? std::min(m_nPrefixLength, nextLength) : 0;
+        while (m_nLength > 0 && IsLineEnd(m_szRaw[m_nLength - 1])) --m_nLength;
+        while (nextLength > skip && IsLineEnd(m_szPeek[nextLength - 1])) --nextLength;
+        int add = std::min(nextLength - skip, kLineCapacity - 2 - m_nLength);
+        std::memcpy(m_szRaw + m_nLength, m_szPeek + skip, static_cast<size_t>(std::max(add, 0)));
+        m_nLength += std::max(add, 0);
+        m_szRaw[m_nLength++] = '\n';
+        m_szRaw[m_nLength] = '\0';
+        ++joined;
     }
-    if (m_pRecord) {
-        CFInfo& r = *m_pRecord;
-        r.m_nEncoding = ENC_UU;
-        m_bMimeBody = false;
-        m_nDataTypeGuess = 0;
-        m_mime.m_nDataType = 0;
-        m_mime.m_strFileName.clear();
-        r.m_nDataType = 0;
-        StartHere();
-        m_bBeginCheck = true;
-        if (!EqualNoCase(r.m_strFileName, name)) r.m_strFileName = name;
-        r.m_nStarts = 1;
-        return false;
-    }
+    m_file.Seek64(back, CFile::begin);
+}
+
+// A begin line inside a named, started record whose data has begun (or a
+// MIME body part some lines on) starts a new file.
+bool CScanner::BeginEndsOpenRecord() const {
+    const CFInfo& r = *m_pRecord;
+    return r.m_nStarts > 0 && !r.m_strFileName.empty() && r.m_nEncoding != 0 &&
+           (m_bInData || (m_bMimeBody && m_nLine - r.m_nStartLine > 6));
+}
+
+// The open record (a subject line's, say) becomes the UU file the begin
+// line names.
+void CScanner::TakeOverRecordForBegin(const std::string& name) {
+    CFInfo& r = *m_pRecord;
+    r.m_nEncoding = ENC_UU;
+    m_bMimeBody = false;
+    m_nDataTypeGuess = 0;
+    m_mime.m_nDataType = 0;
+    m_mime.m_strFileName.clear();
+    r.m_nDataType = 0;
+    StartHere();
+    m_bBeginCheck = true;
+    if (!EqualNoCase(r.m_strFileName, name)) r.m_strFileName = name;
+    r.m_nStarts = 1;
+}
+
+// A begin line with no record: a new one, its part counters from the
+// subject line or from the message's context.
+void CScanner::OpenBeginRecord(const std::string& name) {
     const bool mimeUU = m_bMimeBody && m_mime.m_nEncoding == ENC_UU;
     CFInfo& r = *OpenRecord(mimeUU);
     m_bBeginCheck = !mimeUU;
@@ -164,7 +179,6 @@ bool CScanner::HandleBeginLine() {
     r.m_strFullSubject = m_mime.m_strFullSubject;
     m_bMimeBody = false;
     r.m_nStarts = 1;
-    return false;
 }
 
 void CScanner::BeginCheck() {
@@ -196,10 +210,7 @@ void CScanner::BeginCheck() {
 bool CScanner::HandleBeginBase64Line() {
     std::string name;
     if (!ParseModeAndName(m_szRaw + 13, name)) return false;
-    if (m_pRecord && m_pRecord->m_nStarts > 0 && m_bInData) {
-        EndHere();
-        FileRecord();
-    }
+    if (m_pRecord && m_pRecord->m_nStarts > 0 && m_bInData) EndAndFileRecord();
     CFInfo& r = m_pRecord ? *m_pRecord : *OpenRecord(false);
     r.m_strFileName = name;
     if (r.m_strSubject.empty() || m_mime.m_strSubject.empty()) r.m_strSubject = name;
@@ -219,8 +230,8 @@ bool CScanner::HandleBeginBase64Line() {
     return true;
 }
 
-bool CScanner::HandleEndLine() {
-    if (!m_pRecord) return false;
+void CScanner::HandleEndLine() {
+    if (!m_pRecord) return;
     CFInfo& r = *m_pRecord;
     int encoding = r.m_nEncoding;
     if (encoding == 0) encoding = m_sink.InheritEncoding(r);
@@ -231,37 +242,25 @@ bool CScanner::HandleEndLine() {
         encoding = ENC_UU;
     }
     if (encoding == 0 && r.m_nPart == r.m_nTotal) encoding = ENC_UU;
-    if (encoding != 0 && encoding != ENC_UU && encoding != ENC_XX) return false;
+    if (encoding != 0 && encoding != ENC_UU && encoding != ENC_XX) return;
     if (r.m_nEncoding == 0) r.m_nEncoding = encoding;
-    r.IncEnds();
-    EndAfterThisLine();
-    FileRecord();
-    m_mime.m_strFileName.clear();
-    m_mime.m_nEncoding = 0;
-    m_nMessageTypeGuess = 0;
-    m_nDataTypeGuess = 0;
-    return false;
+    CloseSection();
 }
 
 // ------------------------------------------------------------------ BinHex
 
-bool CScanner::HandleBinHexIntro() {
+void CScanner::HandleBinHexIntro() {
     if (m_pRecord) {
         const int enc = m_pRecord->m_nEncoding;
-        if (m_pRecord->m_nStarts > 0 && !m_bMimeBody) {
-            EndHere();
-            FileRecord();
-        } else if (enc == ENC_BASE64 || enc == ENC_UU) {
-            EndHere();
-            FileRecord();
-        }
+        if ((m_pRecord->m_nStarts > 0 && !m_bMimeBody) || enc == ENC_BASE64 || enc == ENC_UU)
+            EndAndFileRecord();
     }
     m_nBinHexState = 1;
     m_nMessageTypeGuess = ENC_BINHEX;
     if (m_pRecord) {
         m_pRecord->m_nEncoding = ENC_BINHEX;
         m_pRecord->IncStarts();
-        return false;
+        return;
     }
     CFInfo& r = *OpenRecord(false);
     r.m_nTotal = -1;
@@ -279,7 +278,6 @@ bool CScanner::HandleBinHexIntro() {
         r.m_nTotal = m_mime.m_nTotal;
     }
     r.IncStarts();
-    return false;
 }
 
 void CScanner::FollowBinHexState() {
@@ -336,10 +334,7 @@ static bool ShouldReplace(const CFInfo& r, bool mimeBody) {
 // already holds a started section, or Base64 or UU data, is filed first;
 // without a record one is opened that knows no part numbers yet.
 CFInfo& CScanner::RecordForSectionHeader() {
-    if (m_pRecord && ShouldReplace(*m_pRecord, m_bMimeBody)) {
-        EndHere();
-        FileRecord();
-    }
+    if (m_pRecord && ShouldReplace(*m_pRecord, m_bMimeBody)) EndAndFileRecord();
     if (!m_pRecord) {
         CFInfo& r = *OpenRecord(true);
         r.m_nPart = -1;
@@ -349,7 +344,7 @@ CFInfo& CScanner::RecordForSectionHeader() {
     return *m_pRecord;
 }
 
-bool CScanner::HandleYencHeader() {
+void CScanner::HandleYencHeader() {
     CFInfo& r = RecordForSectionHeader();
     StartHere();
     r.m_nStarts = 1;
@@ -357,77 +352,69 @@ bool CScanner::HandleYencHeader() {
     r.m_nEncoding = ENC_YENC;
     m_nMessageTypeGuess = ENC_YENC;
     ApplyIndentation();
-
-    long long v = 0;
-    if (FindNumber(m_szRaw, "part=", v)) {
-        r.m_nYencPart = r.m_nPart = ClampToInt(v);
-    } else {
-        r.m_nPart = 1;
-        r.m_nTotal = 1;
-    }
-    if (FindNumber(m_szRaw, "line=", v)) r.m_nLineLength = ClampToInt(v);
-    if (FindNumber(m_szRaw, "size=", v) && v > 0 && v != LLONG_MAX) r.m_llFileSize = v;
-    if (const char* name = std::strstr(m_szRaw, "name=")) {
-        name += 5;
-        while (*name == ' ') ++name;
-        std::string value(name, std::min<size_t>(std::strlen(name), 256));
-        while (!value.empty() && (IsLineEnd(value.back()) || IsBlank(value.back())))
-            value.pop_back();
-        if (strcasecmp(value.c_str(), "(null)") != 0) {
-            r.m_strFileName = value;
-            r.m_strSubject = value;
-        } else {
-            r.m_strFileName = r.m_strSubject;
-        }
-        m_strName = r.m_strFileName;
-    }
-    if (FindNumber(m_szRaw, "total=", v)) r.m_nYencTotal = r.m_nTotal = ClampToInt(v);
+    TakeYencHeader(r, ParseYencBegin(m_szRaw));
 
     int n = 0;
     const char* next = PeekNext(kLineCapacity, &n);
     if (next && std::strstr(next, "=ypart")) {
-        if (FindNumber(next, "begin=", v)) r.m_llPartBegin = v;
-        if (FindNumber(next, "end=", v)) r.m_llPartEnd = v;
-        // Offsets of any size may be written there: the part size is only
-        // taken when it can be computed (end - begin + 1 in range).
-        long long partSize = 0;
-        if (__builtin_sub_overflow(r.m_llPartEnd, r.m_llPartBegin, &partSize) ||
-            __builtin_add_overflow(partSize, 1, &partSize))
-            partSize = 0;
-        if (r.m_nTotal <= 1 && partSize > 0 &&
-            (r.m_llFileSize > r.m_llPartEnd || r.m_llPartBegin > 1)) {
-            const long long parts =
-                r.m_llFileSize / partSize + (r.m_llFileSize % partSize != 0 ? 1 : 0);
-            const bool lastPart = r.m_llFileSize > 1 && r.m_llFileSize == r.m_llPartEnd;
-            if (!lastPart) r.m_nTotal = r.m_nYencTotal = ClampToInt(parts);
-        }
+        TakeYencPartLine(r, ParseYencPart(next));
     } else if (next && n > 126) {
         m_bMimeBody = false;
         m_bParamContinuation = false;
     }
     r.IncStarts();
-    return false;
 }
 
-bool CScanner::HandleYencTrailer() {
-    CFInfo& r = *m_pRecord;
-    auto readCrc = [this](const char* key, uint32_t& crc) {
-        const char* p = std::strstr(m_szRaw, key);
-        if (!p) return;
-        p += std::strlen(key);
-        uint32_t value = 0;
-        for (int i = 0; i < 8 && std::isxdigit(static_cast<unsigned char>(p[i])); ++i) {
-            const char c = p[i];
-            value = value * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+// The values of the "=ybegin" line; without part= it is a file of one part.
+void CScanner::TakeYencHeader(CFInfo& r, const CYencBegin& begin) {
+    if (begin.m_nPart != -1) {
+        r.m_nYencPart = r.m_nPart = begin.m_nPart;
+    } else {
+        r.m_nPart = 1;
+        r.m_nTotal = 1;
+    }
+    if (begin.m_nLine != -1) r.m_nLineLength = begin.m_nLine;
+    if (begin.m_llSize > 0) r.m_llFileSize = begin.m_llSize;
+    if (begin.m_bHasName) {
+        // Some posters write "(null)" for a name they lack: the subject stays.
+        if (strcasecmp(begin.m_strName.c_str(), "(null)") != 0) {
+            r.m_strFileName = begin.m_strName;
+            r.m_strSubject = begin.m_strName;
+        } else {
+            r.m_strFileName = r.m_strSubject;
         }
-        crc = value;
-    };
-    readCrc(" crc32=", r.m_nCrc32);
-    readCrc("pcrc32=", r.m_nCrc32);
-    long long v = 0;
-    if (FindNumber(m_szRaw, "size=", v)) r.m_nPartSize = ClampToInt(v);
-    if (FindNumber(m_szRaw, "part=", v)) {
-        const int n = ClampToInt(v);
+        m_strName = r.m_strFileName;
+    }
+    if (begin.m_nTotal != -1) r.m_nYencTotal = r.m_nTotal = begin.m_nTotal;
+}
+
+// The "=ypart" line after the header: the part's offsets in the file, and
+// from them the part count when the header gave none.
+void CScanner::TakeYencPartLine(CFInfo& r, const CYencPart& part) {
+    if (part.m_llBegin != -1) r.m_llPartBegin = part.m_llBegin;
+    if (part.m_llEnd != -1) r.m_llPartEnd = part.m_llEnd;
+    // Offsets of any size may be written there: the part size is only
+    // taken when it can be computed (end - begin + 1 in range).
+    long long partSize = 0;
+    if (__builtin_sub_overflow(r.m_llPartEnd, r.m_llPartBegin, &partSize) ||
+        __builtin_add_overflow(partSize, 1, &partSize))
+        partSize = 0;
+    if (r.m_nTotal <= 1 && partSize > 0 &&
+        (r.m_llFileSize > r.m_llPartEnd || r.m_llPartBegin > 1)) {
+        const long long parts =
+            r.m_llFileSize / partSize + (r.m_llFileSize % partSize != 0 ? 1 : 0);
+        const bool lastPart = r.m_llFileSize > 1 && r.m_llFileSize == r.m_llPartEnd;
+        if (!lastPart) r.m_nTotal = r.m_nYencTotal = ClampToInt(parts);
+    }
+}
+
+void CScanner::HandleYencTrailer() {
+    CFInfo& r = *m_pRecord;
+    const CYencEnd end = ParseYencEnd(m_szRaw);
+    if (end.m_bHasCrc32 || end.m_bHasPcrc32) r.m_nCrc32 = end.RecordedCrc();
+    if (end.m_llSize != -1) r.m_nPartSize = ClampToInt(end.m_llSize);
+    if (end.m_nPart != -1) {
+        const int n = end.m_nPart;
         if (n != r.m_nPart) {
             r.m_nYencPart = n;
             if (r.m_nPart == 1) r.m_nPart = n;
@@ -435,14 +422,11 @@ bool CScanner::HandleYencTrailer() {
         if (n != r.m_nTotal && r.m_llFileSize == r.m_llPartEnd)
             r.m_nPart = r.m_nTotal = r.m_nYencPart = n;
     }
-    r.IncEnds();
-    EndAfterThisLine();
-    FileRecord();
+    FileSectionEndingHere();
     m_bInData = false;
-    return false;
 }
 
-bool CScanner::HandleBNewsHeader() {
+void CScanner::HandleBNewsHeader() {
     CFInfo& r = RecordForSectionHeader();
     m_bInData = false;
     StartHere();
@@ -470,7 +454,6 @@ bool CScanner::HandleBNewsHeader() {
             m_bInData = true;
         }
     }
-    return false;
 }
 
 // ------------------------------------------------------------------ data ends
@@ -482,9 +465,7 @@ bool CScanner::DataEndTests() {
         while (content > 0 && IsLineEnd(m_szRaw[content - 1])) --content;
         // The closing ":" may stand alone on its line.
         if (LastNonSpaceByte() == ':' && (content == 1 || IsBinHexLine(m_szRaw, content))) {
-            r.IncEnds();
-            EndAfterThisLine();
-            FileRecord();
+            FileSectionEndingHere();
             m_bInData = false;
             m_bMimeBody = false;
             return true;
@@ -498,9 +479,7 @@ bool CScanner::DataEndTests() {
         const long long allowance = lines > e / 247 ? e + 2 * lines : e + 2 * (e / 247);
         if (m_llOffset + m_nRawLength - r.m_llStartPos >= allowance ||
             IsHeaderLine(m_szRaw, m_nLength, true)) {
-            r.IncEnds();
-            EndAfterThisLine();
-            FileRecord();
+            FileSectionEndingHere();
             return true;
         }
     }
@@ -508,13 +487,10 @@ bool CScanner::DataEndTests() {
 }
 
 bool CScanner::Base64EndTests() {
-    CFInfo& r = *m_pRecord;
     if (m_bBeginBase64) {
         if (StartsWith("====")) {
             m_bBeginBase64 = false;
-            r.IncEnds();
-            EndAfterThisLine();
-            FileRecord();
+            FileSectionEndingHere();
             m_bInData = false;
             m_nMessageTypeGuess = 0;
             m_nDataTypeGuess = 0;
@@ -533,15 +509,9 @@ bool CScanner::Base64EndTests() {
         return false;
     }
     if (LastNonSpaceByte() == '=') {
-        r.IncEnds();
-        EndAfterThisLine();
-        FileRecord();
+        CloseSection();
         m_bInData = false;
         m_bMimeBody = false;
-        m_mime.m_strFileName.clear();
-        m_mime.m_nEncoding = 0;
-        m_nMessageTypeGuess = 0;
-        m_nDataTypeGuess = 0;
         ClearBase64State();
         return true;
     }

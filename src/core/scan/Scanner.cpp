@@ -114,39 +114,14 @@ bool CScanner::ProcessLine() {
     if (HandleFaceHeader()) m_bSkipRest = true;
     if (!m_bSkipRest) TakeSenderAddress();
 
-    if (!m_bSkipRest) {
-        bool ignored = false;
-        if ((!m_options.bAssumeSorted && StartsWith("Subject:")) ||
-            (StartsWith("section") && m_llOffset < 100))
-            ignored = HandleSubjectLine();
-        else if (StartsWith("_=_ Part "))
-            ignored = HandleSeparatorLine();
-        else if (StartsWith("begin "))
-            ignored = HandleBeginLine();
-        else if (StartsWith("begin-base64 "))
-            ignored = HandleBeginBase64Line();
-        else if (StartsWith("end") && m_nLength <= 5)
-            ignored = HandleEndLine();
-        else if (StartsWith("(This file"))
-            ignored = HandleBinHexIntro();
-        else if (StartsWith("=ybegin ") && LineContains("name=") && LineContains("line="))
-            ignored = HandleYencHeader();
-        else if (StartsWith("=yend ") && m_pRecord)
-            ignored = HandleYencTrailer();
-        else if (StartsWith("<<BPST ") && LineContains("Size=") &&
-                 std::strstr(std::strstr(m_szRaw, "Size="), "!BPST>>"))
-            ignored = HandleBNewsHeader();
-        else
-            ignored = HandleMimeBoundaries();
-        m_bSkipRest = ignored;
-    }
+    if (!m_bSkipRest) m_bSkipRest = HandleKeywordLine();
 
     if (!m_bSkipRest) {
         if (m_bHeaderBlock) TakeDate();
         if (m_pRecord && DataEndTests()) m_bSkipRest = true;
     }
     if (!m_bSkipRest && m_pRecord) EndByHeaderRun();
-    if (!m_bSkipRest && m_bMimeBody && HandleContentHeaders()) m_bSkipRest = true;
+    if (!m_bSkipRest && m_bMimeBody) HandleContentHeaders();
     if (!m_bSkipRest && m_pRecord) {
         if (StartsWith("Article "))
             HandleArticleLine();
@@ -167,6 +142,32 @@ bool CScanner::ProcessLine() {
     return true;
 }
 
+// The line's keyword decides which handler reads it. True when the rest of
+// the line's handling is to be skipped.
+bool CScanner::HandleKeywordLine() {
+    if ((!m_options.bAssumeSorted && StartsWith("Subject:")) ||
+        (StartsWith("section") && m_llOffset < 100))
+        return HandleSubjectLine();
+    if (StartsWith("_=_ Part ")) return HandleSeparatorLine();
+    if (StartsWith("begin-base64 ")) return HandleBeginBase64Line();
+    if (StartsWith("begin "))
+        HandleBeginLine();
+    else if (StartsWith("end") && m_nLength <= 5)
+        HandleEndLine();
+    else if (StartsWith("(This file"))
+        HandleBinHexIntro();
+    else if (StartsWith("=ybegin ") && LineContains("name=") && LineContains("line="))
+        HandleYencHeader();
+    else if (StartsWith("=yend ") && m_pRecord)
+        HandleYencTrailer();
+    else if (StartsWith("<<BPST ") && LineContains("Size=") &&
+             std::strstr(std::strstr(m_szRaw, "Size="), "!BPST>>"))
+        HandleBNewsHeader();
+    else
+        return HandleMimeBoundaries();
+    return false;
+}
+
 void CScanner::Finish(CScanRange* range) {
     if (m_pRecord) {
         if (m_pRecord->m_nEncoding == ENC_QP && m_pRecord->m_nStarts > 0 && m_pRecord->m_nEnds == 0)
@@ -177,8 +178,7 @@ void CScanner::Finish(CScanRange* range) {
         if (m_pRecord->m_nEncoding == ENC_BASE64 && m_bBase64WholeLine && m_pRecord->m_nEnds == 0 &&
             m_mime.m_strBoundary.empty() && !m_mime.m_bMultipart)
             MarkBase64End();
-        EndHere();
-        FileRecord();
+        EndAndFileRecord();
         m_mime.m_strFileName.clear();
     }
     if (range) {
@@ -297,12 +297,33 @@ void CScanner::DeleteRecord() {
     m_pRecord.reset();
 }
 
-void CScanner::ClearMimeBodyGuesses() {
+void CScanner::FileSectionEndingHere() {
+    m_pRecord->IncEnds();
+    EndAfterThisLine();
+    FileRecord();
+}
+
+void CScanner::EndAndFileRecord() {
+    if (!m_pRecord) return;
+    EndHere();
+    FileRecord();
+}
+
+void CScanner::CloseSection() {
+    FileSectionEndingHere();
+    ForgetSectionGuesses();
+}
+
+void CScanner::ForgetSectionGuesses() {
     m_mime.m_strFileName.clear();
-    m_mime.m_llStartPos = 0;
     m_mime.m_nEncoding = 0;
     m_nMessageTypeGuess = 0;
     m_nDataTypeGuess = 0;
+}
+
+void CScanner::ClearMimeBodyGuesses() {
+    ForgetSectionGuesses();
+    m_mime.m_llStartPos = 0;
 }
 
 // ------------------------------------------------------------------ subject lines
@@ -312,6 +333,34 @@ bool CScanner::HandleSubjectLine() {
         m_bQuotedOriginal = false;
         return true;
     }
+    ResetContextForSubject();
+    if (IsEnclosedMessageSubject()) {
+        m_mime.m_bPartial = false;
+        return true;
+    }
+    if (m_pRecord) {
+        if (SubjectBelongsToRecord()) return true;
+        if (m_nLine - m_pRecord->m_nStartLine >= 10) CloseRecordBeforeSubject();
+    }
+    JoinSubjectContinuations();
+    m_nBase64LineLength = 0;
+    m_nBase64LineCount = 0;
+    m_bBase64Blank = false;
+
+    CSubjectInfo subject;
+    if (ReadSubject(subject))
+        TakeSubjectCounter(subject);
+    else
+        TakeSubjectText(subject);
+    m_strName = subject.m_strBase;
+    m_bHeaderBlock = true;
+    m_bMimeBody = false;
+    m_bParamContinuation = false;
+    m_bInData = false;
+    return false;
+}
+
+void CScanner::ResetContextForSubject() {
     if (!m_bMimeBody) {
         m_mime.Reset();
     } else if (m_bCountersFromSubject) {
@@ -323,82 +372,86 @@ bool CScanner::HandleSubjectLine() {
         m_mime.m_bTwoCounters = false;
     }
     m_bCountersFromSubject = false;
-    if (m_mime.m_bPartial && m_pRecord && m_pRecord->m_nPart == 1 && m_mime.m_nPart == 1 &&
-        !m_pRecord->m_strFullSubject.empty()) {
-        // The subject of the message enclosed in the first partial.
-        m_mime.m_bPartial = false;
-        return true;
-    }
-    if (m_pRecord) {
-        CFInfo& r = *m_pRecord;
-        if (m_mime.m_bMultipart && r.m_nEncoding == ENC_TEXT && !m_mime.m_strBoundary.empty())
-            return true;  // quoted text
-        if (!m_bInData && m_bHeaderBlock && r.m_llEndPos == 0 && m_nLine - r.m_nStartLine < 30 &&
-            !r.m_strSubject.empty())
-            return true;  // a repeated subject header
-        if (m_nLine - r.m_nStartLine >= 10) {
-            if (!(r.m_llEndPos != 0 && r.m_nEndLine != 0)) EndHere();
-            if (r.m_nPart == 1 && r.m_nTotal == 1 && r.m_nStarts == 0 && r.m_nEnds == 0) {
-                DeleteRecord();
-            } else {
-                FileRecord();
-                if (m_bMimeBody) ClearMimeBodyGuesses();
-            }
-        }
-    }
-    JoinSubjectContinuations();
+}
 
-    m_nBase64LineLength = 0;
-    m_nBase64LineCount = 0;
-    m_bBase64Blank = false;
+// The subject of the message enclosed in the first part of a message/partial.
+bool CScanner::IsEnclosedMessageSubject() const {
+    return m_mime.m_bPartial && m_pRecord && m_pRecord->m_nPart == 1 && m_mime.m_nPart == 1 &&
+           !m_pRecord->m_strFullSubject.empty();
+}
+
+// A subject line inside the open record's text: quoted text of a multipart
+// message, or the subject header repeated at the top of the record.
+bool CScanner::SubjectBelongsToRecord() const {
+    const CFInfo& r = *m_pRecord;
+    if (m_mime.m_bMultipart && r.m_nEncoding == ENC_TEXT && !m_mime.m_strBoundary.empty())
+        return true;
+    return !m_bInData && m_bHeaderBlock && r.m_llEndPos == 0 && m_nLine - r.m_nStartLine < 30 &&
+           !r.m_strSubject.empty();
+}
+
+// A new message begins: the open record ends here unless it has its end,
+// and is filed; a single part that never started is dropped.
+void CScanner::CloseRecordBeforeSubject() {
+    CFInfo& r = *m_pRecord;
+    if (!(r.m_llEndPos != 0 && r.m_nEndLine != 0)) EndHere();
+    if (r.m_nPart == 1 && r.m_nTotal == 1 && r.m_nStarts == 0 && r.m_nEnds == 0) {
+        DeleteRecord();
+        return;
+    }
+    FileRecord();
+    if (m_bMimeBody) ClearMimeBodyGuesses();
+}
+
+// The subject text after "Subject: ", its encoded words decoded. True when
+// it carries a part counter.
+bool CScanner::ReadSubject(CSubjectInfo& subject) {
     if (HasEncodedWord(m_szRaw, m_nLength))
         m_nLength = DecodeEncodedWords(m_szRaw, m_szRaw, m_nLength);
-
     m_mime.m_strFullSubject.clear();
-    CSubjectInfo subject;
     const bool counter = AnalyseSubject(
         std::string_view(m_szRaw + 8, static_cast<size_t>(std::max(m_nLength - 8, 0))), subject);
     m_nSubjectPart = subject.m_nPart;
     m_nSubjectTotal = subject.m_nTotal;
-    if (counter) {
-        int group = -1, groupTotal = -1;
-        if (!FindGroupCounter(subject.m_strRest, group, groupTotal)) group = groupTotal = -1;
-        m_mime.m_strSubject = subject.m_strBase;
-        m_mime.m_nPart = subject.m_nPart;
-        m_mime.m_nTotal = subject.m_nTotal;
-        m_bCountersFromSubject = true;
-        m_mime.m_nGroup = group;
-        m_mime.m_nGroupTotal = groupTotal;
-        m_mime.m_bTwoCounters = subject.m_bTwoCounters;
-        m_mime.m_llStartPos = 0;
-        m_mime.m_strFileName.clear();
-        m_nMessageTypeGuess = 0;
-        m_nDataTypeGuess = 0;
-        m_nPrefixLength = 0;
-        if (!m_pRecord) OpenRecord(false);
-        CFInfo& r = *m_pRecord;
-        r.m_strInputFile = m_strPath;
-        r.m_strSubject = subject.m_strBase;
-        r.m_strFullSubject = subject.m_strRest;
-        StartHere();
-        r.m_nPart = subject.m_nPart;
-        r.m_nTotal = subject.m_nTotal;
-        r.m_nGroup = group;
-        r.m_nGroupTotal = groupTotal;
-        r.m_bTwoCounters = subject.m_bTwoCounters;
-        r.m_nStarts = 0;
-        r.m_nEnds = 0;
-        if (m_bMimeBody) r.m_strFileName = m_mime.m_strFileName;
-    } else {
-        m_mime.m_strSubject = subject.m_strBase;
-        m_mime.m_strFullSubject = subject.m_strRest;
-    }
-    m_strName = subject.m_strBase;
-    m_bHeaderBlock = true;
-    m_bMimeBody = false;
-    m_bParamContinuation = false;
-    m_bInData = false;
-    return false;
+    return counter;
+}
+
+// A subject with a part counter starts a part: the counters go to the
+// message context and to the record (the open one, or a new one).
+void CScanner::TakeSubjectCounter(const CSubjectInfo& subject) {
+    int group = -1, groupTotal = -1;
+    if (!FindGroupCounter(subject.m_strRest, group, groupTotal)) group = groupTotal = -1;
+    m_mime.m_strSubject = subject.m_strBase;
+    m_mime.m_nPart = subject.m_nPart;
+    m_mime.m_nTotal = subject.m_nTotal;
+    m_bCountersFromSubject = true;
+    m_mime.m_nGroup = group;
+    m_mime.m_nGroupTotal = groupTotal;
+    m_mime.m_bTwoCounters = subject.m_bTwoCounters;
+    m_mime.m_llStartPos = 0;
+    m_mime.m_strFileName.clear();
+    m_nMessageTypeGuess = 0;
+    m_nDataTypeGuess = 0;
+    m_nPrefixLength = 0;
+    if (!m_pRecord) OpenRecord(false);
+    CFInfo& r = *m_pRecord;
+    r.m_strInputFile = m_strPath;
+    r.m_strSubject = subject.m_strBase;
+    r.m_strFullSubject = subject.m_strRest;
+    StartHere();
+    r.m_nPart = subject.m_nPart;
+    r.m_nTotal = subject.m_nTotal;
+    r.m_nGroup = group;
+    r.m_nGroupTotal = groupTotal;
+    r.m_bTwoCounters = subject.m_bTwoCounters;
+    r.m_nStarts = 0;
+    r.m_nEnds = 0;
+    if (m_bMimeBody) r.m_strFileName = m_mime.m_strFileName;
+}
+
+void CScanner::TakeSubjectText(const CSubjectInfo& subject) {
+    m_mime.m_strSubject = subject.m_strBase;
+    m_mime.m_strFullSubject = subject.m_strRest;
 }
 
 // "_=_ Part 002 of 004 of file big.bin": the separator line that starts each
@@ -465,13 +518,11 @@ void CScanner::EndByHeaderRun() {
     FileRecord();
 }
 
-bool CScanner::HandleArticleLine() {
-    EndHere();
-    FileRecord();
+void CScanner::HandleArticleLine() {
+    EndAndFileRecord();
     m_bHeaderBlock = true;
     m_bForceRefresh = true;
     if (m_bMimeBody) ClearMimeBodyGuesses();
-    return false;
 }
 
 void CScanner::HandleSectionLine() {

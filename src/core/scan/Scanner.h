@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/catalogue/FInfo.h"
 #include "core/io/BufFile.h"
@@ -16,6 +18,11 @@
 
 class IHost;
 class IPartSink;
+struct CSubjectInfo;
+struct CYencBegin;
+struct CYencPart;
+struct CDispositionResult;
+struct CContentTypeResult;
 
 // Where a scan starts and ends; the in/out members are updated on return.
 struct CScanRange {
@@ -38,15 +45,23 @@ class CScanner {
     // ---- the loop (Scanner.cpp)
     bool Start(CScanRange* range);
     bool ProcessLine();
+    bool HandleKeywordLine();
     void Finish(CScanRange* range);
     void PumpIfDue();
     void FoldLineEnd();
     void DetectIndentation();
     bool HandleSubjectLine();
+    void ResetContextForSubject();
+    bool IsEnclosedMessageSubject() const;
+    bool SubjectBelongsToRecord() const;
+    void CloseRecordBeforeSubject();
+    bool ReadSubject(CSubjectInfo& subject);
+    void TakeSubjectCounter(const CSubjectInfo& subject);
+    void TakeSubjectText(const CSubjectInfo& subject);
     bool HandleSeparatorLine();
     void JoinSubjectContinuations();
     void EndByHeaderRun();
-    bool HandleArticleLine();
+    void HandleArticleLine();
     void HandleSectionLine();
 
     // ---- records
@@ -56,23 +71,39 @@ class CScanner {
     void EndAfterThisLine();
     void FileRecord(bool addToLiveList = true);
     void DeleteRecord();
+    // The open record, if any, ends before this line and is filed.
+    void EndAndFileRecord();
+    // The section ends with this line: one more end mark, and it is filed.
+    void FileSectionEndingHere();
+    // The same, and what the message said about the section's data no
+    // longer applies (ForgetSectionGuesses).
+    void CloseSection();
+    // The message's file name and encoding, and the type guesses.
+    void ForgetSectionGuesses();
     void ApplyIndentation();
+    // ForgetSectionGuesses, and the body's start.
     void ClearMimeBodyGuesses();
 
     // ---- encoded sections (ScanSections.cpp)
-    bool HandleBeginLine();
+    void HandleBeginLine();
+    void JoinWrappedBeginLine();
+    bool BeginEndsOpenRecord() const;
+    void TakeOverRecordForBegin(const std::string& name);
+    void OpenBeginRecord(const std::string& name);
     void BeginCheck();
     bool HandleBeginBase64Line();
     void MarkBase64End();
     int WithoutTextAsUU(int bits) const;
     bool IsWholeBase64Line(bool testAlphabet) const;
-    bool HandleEndLine();
-    bool HandleBinHexIntro();
+    void HandleEndLine();
+    void HandleBinHexIntro();
     void FollowBinHexState();
     CFInfo& RecordForSectionHeader();
-    bool HandleYencHeader();
-    bool HandleYencTrailer();
-    bool HandleBNewsHeader();
+    void HandleYencHeader();
+    void TakeYencHeader(CFInfo& r, const CYencBegin& begin);
+    void TakeYencPartLine(CFInfo& r, const CYencPart& part);
+    void HandleYencTrailer();
+    void HandleBNewsHeader();
     bool DataEndTests();
     bool Base64EndTests();
     void ClearBase64State();
@@ -86,15 +117,29 @@ class CScanner {
     void TakeSenderAddress();
     bool HandleMimeBoundaries();
     void TakeDate();
-    bool HandleContentHeaders();
-    bool HandleContentTypeParameters();
+    void HandleContentHeaders();
+    CDispositionResult ReadDisposition();
+    void HandleDisposition();
+    void StartRecordAndBodyHere();
+    void HandleTransferEncoding();
+    void StartMimeData(int encoding);
+    void LeaveBodyToYenc();
+    void StartMimeText();
+    bool RecordTakesQuotedPrintable() const;
+    void StartQuotedPrintable();
+    CContentTypeResult ReadContentTypeParameters();
+    void HandleContentTypeParameters();
+    void TakeParameterName();
+    void TakeParameterCounters(const CContentTypeResult& params);
+    void TakeAppleDouble();
+    void TakeTextType(bool html);
+    void TakeApplicationType(const CContentTypeResult& params);
     void OpenTextRecord(int dataType, bool withFileName);
-    bool HandleTransferEncoding();
     void FileFaceRecord(bool xface);
     void StartMimeBody(bool mimeVersion);
-    int SetFileNameJoined(const char* value, bool allowJoin);
-    int SetBoundaryJoined(const char* value);
-    bool JoinWithNextLine(const char* value, std::string& joined);
+    // The next line's text (as PeekNext gives it), to complete a quoted
+    // parameter value; none at the end of the input.
+    std::optional<std::string_view> NextLineText();
 
     // ---- helpers
     // Whether the line begins with the literal word (exactly, or ignoring
@@ -114,6 +159,8 @@ class CScanner {
             if (!EqualNoCase(m_szRaw[i], word[i])) return false;
         return true;
     }
+    // The current line, its line end included.
+    std::string_view Line() const { return {m_szRaw, static_cast<size_t>(m_nLength)}; }
     bool LineContains(const char* word) const;
     bool IsBlankLine() const;
     char LastNonSpaceByte() const;

@@ -44,7 +44,10 @@ TEST(YencKeywordsTest, HeaderNearMisses) {
     } cases[] = {
         {"=ybegin line=128 size=5 name=x", -1, -1, 128, 5, true},
         {"=ybegin part= total=x line=-3 size=0", -1, -1, -1, 0, false},
-        {"=ybegin part=99999999999 size=99999999999999999999", -1, -1, -1, 0, false},
+        // Counters beyond the int range stop at its limit; a size at the
+        // 64-bit limit is an overflow.
+        {"=ybegin part=99999999999 size=99999999999999999999", 2147483647, -1, -1, 0, false},
+        {"=ybegin part= 3 total=+4 line=-5 size= 9", -1, -1, -1, 0, false},
         {"=ybegin size=-5 name=", -1, -1, -1, 0, true},
     };
     for (const auto& c : cases) {

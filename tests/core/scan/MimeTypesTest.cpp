@@ -10,64 +10,7 @@
 
 namespace {
 
-struct TypeRow {
-    const char* type;
-    int dataType;
-};
-
-const TypeRow kTypeRows[] = {
-    {"image/tiff", 20},
-    {"image/jpeg", 1},
-    {"IMAGE/JPEG; name=x", 1},
-    {"image/gif", 3},
-    {"image/x-ms-bmp", 6},
-    {"image/png", 0},
-    {"audio/basic", 36},
-    {"audio/x-wav", 4},
-    {"audio/x-aiff", 14},
-    {"audio/x-voc", 13},
-    {"audio/midi", 8},
-    {"audio/x-mpeg", 15},
-    {"audio/ogg", 0},
-    {"application/octet-stream", 31},
-    {"application/postscript", 11},
-    {"application/rtf", 21},
-    {"application/mac-binhex40", kMimeTypeBinHex},
-    {"application/x-stuffit", 25},
-    {"application/x-zip-compressed", 2},
-    {"application/x-shar", 26},
-    {"application/x-tar", 27},
-    {"application/x-gtar", 28},
-    {"application/x-compress", 29},
-    {"application/x-gzip", 30},
-    {"application/zip", 2},
-    {"application/applefile", 60},
-    {"application/ms-tnef", 45},
-    {"application/msword", 43},
-    {"application/ms-excel", 43},
-    {"application/ms-powerpoint", 43},
-    {"application/ms-works", 43},
-    {"application/pdf", 32},
-    {"application/", 32},
-    {"video/mpeg", 15},
-    {"video/x-msvideo", 5},
-    {"video/quicktime", 19},
-    {"video/mp4", 35},
-    {"media clip/anything", 0},
-    {"multipart/appledouble", 60},
-    {"multipart/mixed", kMimeTypeNone},
-    {"text/plain", 22},
-    {"text/html", 23},
-    {"text/enriched", kMimeTypeNone},
-    {"message/partial", kMimeTypeNone},
-    {"image", kMimeTypeNone},
-    {"", kMimeTypeNone},
-};
-
-TEST(MimeTypesTest, TypeTable) {
-    for (const TypeRow& row : kTypeRows)
-        EXPECT_EQ(MimeTypeDataType(row.type), row.dataType) << row.type;
-}
+using namespace std::string_literals;
 
 TEST(MimeTypesTest, HeaderKinds) {
     EXPECT_EQ(MimeHeaderKind("Mime-Version: 1.0\n"), MimeHeader::MimeVersion);
@@ -121,10 +64,11 @@ TEST(MimeTypesTest, DispositionFileName) {
     EXPECT_TRUE(r.m_bFileName);
     EXPECT_EQ(mime.m_strFileName, "photo.jpg");
 
-    // The search starts after the header name and is exact: "ilename=".
-    mime.m_strFileName.clear();
+    // The search starts after the header name and ignores case.
     r = ParseContentDisposition("Content-Disposition: inline; FILENAME=x.jpg\n", mime);
-    EXPECT_FALSE(r.m_bFileName);
+    EXPECT_TRUE(r.m_bFileName);
+    EXPECT_EQ(mime.m_strFileName, "x.jpg");
+    mime.m_strFileName.clear();
     r = ParseContentDisposition("Content-Disposition: inline\n", mime);
     EXPECT_FALSE(r.m_bFileName);
     r = ParseContentDisposition("Content-Disposition:", mime);
@@ -221,13 +165,22 @@ TEST(MimeTypesTest, MessagePartialParameters) {
     EXPECT_EQ(mime.m_strPartialId, "ABC.123@host.example");
     EXPECT_EQ(mime.m_nPart, 2);
     EXPECT_EQ(mime.m_nTotal, 3);
-    // Parameters on lines of their own, quoted numbers, any case.
+    // Parameters on lines of their own, any case, blanks and a sign before
+    // the digits; a quoted number is not read and leaves the counter as it was.
     CMimeInfo other;
     ParseContentTypeParameters("Content-Type: Message/Partial;\n", other);
     EXPECT_TRUE(other.m_bPartial);
-    ParseContentTypeParameters("\tNUMBER=\"4\"; Total=12;\n", other);
+    r = ParseContentTypeParameters("\tNUMBER= 4; Total=+12;\n", other);
+    EXPECT_TRUE(r.m_bNumber);
     EXPECT_EQ(other.m_nPart, 4);
     EXPECT_EQ(other.m_nTotal, 12);
+    r = ParseContentTypeParameters("\tnumber=\"5\"; total=x\n", other);
+    EXPECT_FALSE(r.m_bNumber);
+    EXPECT_FALSE(r.m_bTotal);
+    EXPECT_EQ(other.m_nPart, 4);
+    EXPECT_EQ(other.m_nTotal, 12);
+    ParseContentTypeParameters("\tnumber=-99999999999\n", other);
+    EXPECT_EQ(other.m_nPart, -2147483647 - 1);
     ParseContentTypeParameters("\tnumber=99999999999999999999\n", other);
     EXPECT_EQ(other.m_nPart, 2147483647);
     CMimeInfo plain;
@@ -325,3 +278,76 @@ TEST(MimeTypesTest, EndlessContinuationAndRandomLines) {
 }
 
 }  // namespace
+
+// The readers take a line as the scanner has always read it: type words in
+// their order of precedence, the charset wherever "text/" occurs, keywords
+// only before a NUL byte, the continuation ";" over the whole line.
+struct ScannerReadingRow {
+    std::string line;
+    MimeTypeWord type;
+    const char* charset;
+    const char* fileName;
+    bool continues;
+};
+
+const ScannerReadingRow kScannerReadingRows[] = {
+    // A "text/" subtype other than plain or html lets a later type word decide.
+    {"Content-Type: text/enriched; x=image/gif; charset=koi8-r\n", MimeTypeWord::Image, "koi8-r",
+     "", false},
+    {"Content-Type: multipart/related; type=\"text/html\"; charset=utf-8\n",
+     MimeTypeWord::Multipart, "utf-8", "", false},
+    {"Content-Type: text/x-vcard; charset=latin1\n", MimeTypeWord::Text, "latin1", "", false},
+    // The charset may come before the type word.
+    {"\tcharset=cp1251; type=text/plain\n", MimeTypeWord::TextPlain, "cp1251", "", false},
+    {"Content-Type: video/mpeg; charset=x\n", MimeTypeWord::Video, "", "", false},
+    {"Content-Type: image/gif;\0 name=hidden.gif;\n"s, MimeTypeWord::Image, "", "", true},
+    {"\tname=a.gif\0 charset=x; z\n"s, MimeTypeWord::None, "", "a.gif", false},
+    // A line end of its own is no blank: a form feed after the ";" ends the
+    // parameters.
+    {"Content-Type: image/gif;\f\n", MimeTypeWord::Image, "", "", false},
+};
+
+TEST(MimeTypesTest, LinesReadAsTheScannerReadsThem) {
+    for (const ScannerReadingRow& row : kScannerReadingRows) {
+        CMimeInfo mime;
+        const CContentTypeResult r = ParseContentTypeParameters(row.line, mime);
+        EXPECT_EQ(r.m_nType, row.type) << row.line;
+        EXPECT_EQ(mime.m_strCharset, row.charset) << row.line;
+        EXPECT_EQ(mime.m_strFileName, row.fileName) << row.line;
+        EXPECT_EQ(r.m_bContinues, row.continues) << row.line;
+    }
+    CMimeInfo mime;
+    const CContentTypeResult apple =
+        ParseContentTypeParameters("Content-Type: multipart/x; type=AppleDouble\n", mime);
+    EXPECT_TRUE(apple.m_bAppleDouble);
+    EXPECT_EQ(apple.m_nDataType, 60);
+}
+
+TEST(MimeTypesTest, SevenBitCountsOnlyWhenAskedFor) {
+    const std::string line = "Content-Transfer-Encoding: 7bit; was quoted-printable\n";
+    EXPECT_EQ(ParseTransferEncoding(line), TransferEncoding::SevenBit);
+    EXPECT_EQ(ParseTransferEncoding(line, false), TransferEncoding::QuotedPrintable);
+    EXPECT_EQ(ParseTransferEncoding("Content-Transfer-Encoding: 7bit\n", false),
+              TransferEncoding::Other);
+    EXPECT_EQ(ParseTransferEncoding("Content-Transfer-Encoding: \0base64\n"s),
+              TransferEncoding::Other);
+}
+
+TEST(MimeTypesTest, OpenNameInsideBinHexIsNotJoined) {
+    CMimeInfo mime;
+    const std::string line = "\tname=\"long file\n";
+    CContentTypeResult r = ParseContentTypeParameters(line, mime, {}, false);
+    EXPECT_FALSE(r.m_bWantsNextLine);
+    EXPECT_EQ(mime.m_strFileName, "long file");
+    r = ParseContentTypeParameters(line, mime, std::string_view("name.bin\"\n"), false);
+    EXPECT_EQ(mime.m_strFileName, "long file");
+    // A boundary is still joined.
+    r = ParseContentTypeParameters("\tboundary=\"abc\n", mime, {}, false);
+    EXPECT_TRUE(r.m_bWantsNextLine);
+    r = ParseContentTypeParameters("\tboundary=\"abc\n", mime, std::string_view("\tdef\"\n"),
+                                   false);
+    EXPECT_EQ(mime.m_strBoundary, "abcdef");
+    // Only blanks are skipped at the start of the next line.
+    r = ParseContentTypeParameters(line, mime, std::string_view("\vx\"\n"));
+    EXPECT_EQ(mime.m_strFileName, "long file\vx");
+}
