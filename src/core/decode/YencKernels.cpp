@@ -3,6 +3,11 @@
 #include "core/decode/CpuFeatures.h"
 #include "core/decode/YencDecoder.h"
 
+namespace {
+
+// The rules a character at a time from the cursor on. limit is the position
+// where the strict budget runs out (n otherwise); partner says (strict rules)
+// that the character at the cursor belongs to an escape read just before it.
 int DecodeYencRest(const uint8_t* s, size_t n, size_t limit, uint8_t* out, CCursor& at,
                    bool* pending, bool strict, bool partner) {
     int result = 0;
@@ -45,11 +50,27 @@ int DecodeYencRest(const uint8_t* s, size_t n, size_t limit, uint8_t* out, CCurs
     return result;
 }
 
+}  // namespace
+
 int DecodeYencScalar(const uint8_t* s, size_t n, uint8_t* out, CLineOut& res, bool* pending,
                      int lineLength, bool strict) {
     CCursor at;
     const int result =
         DecodeYencRest(s, n, BudgetLimit(n, lineLength, strict), out, at, pending, strict, false);
+    res.m_nWritten = at.m_nOut;
+    return result;
+}
+
+int FinishWithReference(const uint8_t* s, size_t n, size_t limit, uint8_t* out, CLineOut& res,
+                        bool* pending, bool strict, CCursor at, uint32_t binary,
+                        bool escapeCarried) {
+    // A tolerant escape waiting at the start has been used by now, unless it
+    // is still the carry.
+    if (!strict) *pending = escapeCarried;
+    res.m_nCounted = at.m_nOut;
+    res.m_nBinary = binary;
+    const int result =
+        DecodeYencRest(s, n, limit, out, at, pending, strict, strict && escapeCarried);
     res.m_nWritten = at.m_nOut;
     return result;
 }

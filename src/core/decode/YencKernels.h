@@ -64,12 +64,13 @@ struct CCursor {
     size_t m_nOut = 0;
 };
 
-// The reference from the cursor on, for the vector kernels' last stretch.
-// limit is the position where the strict budget runs out (n otherwise);
-// partner says (strict rules) that the character at the cursor belongs to an
-// escape read just before it.
-int DecodeYencRest(const uint8_t* s, size_t n, size_t limit, uint8_t* out, CCursor& at,
-                   bool* pending, bool strict, bool partner);
+// The reference for the rest of the line after a block kernel stopped at
+// the cursor, having written at.m_nOut bytes of which binary are binary. An
+// escape carried out of the last block takes the character at the cursor as
+// its partner (strict rules) or waits for the next character (tolerant).
+int FinishWithReference(const uint8_t* s, size_t n, size_t limit, uint8_t* out, CLineOut& res,
+                        bool* pending, bool strict, CCursor at, uint32_t binary,
+                        bool escapeCarried);
 
 int DecodeYencScalar(const uint8_t* s, size_t n, uint8_t* out, CLineOut& res, bool* pending,
                      int lineLength, bool strict);

@@ -57,12 +57,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi2,popcnt"))) int DecodeYe
         carry = (eqm >> (count - 1)) & 1;
         i += count;
     }
-    CCursor at{i, o};
-    if (!strict) *pending = carry != 0;
-    res.m_nCounted = o;
-    res.m_nBinary = binary;
-    const int result = DecodeYencRest(s, n, limit, out, at, pending, strict, strict && carry != 0);
-    res.m_nWritten = at.m_nOut;
-    return result;
+    return FinishWithReference(s, n, limit, out, res, pending, strict, CCursor{i, o}, binary,
+                               carry != 0);
 }
 #endif

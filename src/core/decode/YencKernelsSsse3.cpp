@@ -83,14 +83,7 @@ __attribute__((target("ssse3"))) int DecodeYencSsse3(const uint8_t* s, size_t n,
         carry = eqm >> 15;
         i += 16;
     }
-    CCursor at{i, o};
-    // A tolerant escape waiting at the start has been used by now, unless it
-    // is still the carry.
-    if (!strict) *pending = carry != 0;
-    res.m_nCounted = o;
-    res.m_nBinary = binary;
-    const int result = DecodeYencRest(s, n, limit, out, at, pending, strict, strict && carry != 0);
-    res.m_nWritten = at.m_nOut;
-    return result;
+    return FinishWithReference(s, n, limit, out, res, pending, strict, CCursor{i, o}, binary,
+                               carry != 0);
 }
 #endif
