@@ -5,8 +5,6 @@
 // one that would set them up.
 
 #if defined(__x86_64__) || defined(__i386__)
-#define QDX_X86_KERNELS 1
-
 inline bool CpuRunsSsse3() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("ssse3");

@@ -30,7 +30,7 @@ int ScalarGroups(const uint8_t* s, int groups, uint8_t* out, uint32_t& binary) {
 // Slowest first: the reference, then by instruction set.
 constexpr CKernelEntry<CSixBitKernels> kSixBitKernels[] = {
     {"scalar", {ScalarUUGroups, ScalarXXGroups, ScalarBase64Groups}, AlwaysRuns},
-#if defined(QDX_X86_KERNELS)
+#if defined(__x86_64__) || defined(__i386__)
     {"ssse3", {Ssse3UUGroups, Ssse3XXGroups, Ssse3Base64Groups}, CpuRunsSsse3},
     {"avx512vbmi", {Avx512UUGroups, Avx512XXGroups, Avx512Base64Groups}, CpuRunsAvx512Vbmi},
 #endif

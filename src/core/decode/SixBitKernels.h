@@ -1,9 +1,10 @@
 #pragma once
 // The inner loop of the six-bit decoders: whole groups of four valid
-// characters to three bytes. A plain table loop is the reference (here); on
-// x86, vector loops do sixteen characters (SSSE3, SixBitKernelsSsse3.cpp) or
-// a whole line (AVX-512 VBMI, SixBitKernelsAvx512.cpp) at a time. The kernel
-// chooser runs the fastest the processor has; tests force each in turn.
+// characters to three bytes. A plain table loop is the reference
+// (SixBitKernels.cpp); on x86, vector loops do sixteen characters (SSSE3,
+// SixBitKernelsSsse3.cpp) or a whole line (AVX-512 VBMI,
+// SixBitKernelsAvx512.cpp) at a time. The kernel chooser runs the fastest
+// the processor has; tests force each in turn.
 
 #include <cstdint>
 #include <string_view>

@@ -83,7 +83,7 @@ constexpr CKernelEntry<YencLineKernel> kYencKernels[] = {
 #if defined(__SSE2__)
     {"sse2", DecodeYencSse2, AlwaysRuns},
 #endif
-#if defined(QDX_X86_KERNELS)
+#if defined(__x86_64__) || defined(__i386__)
     {"ssse3", DecodeYencSsse3, CpuRunsSsse3},
     {"avx512", DecodeYencAvx512, CpuRunsAvx512Vbmi2},
 #endif
