@@ -15,6 +15,7 @@
 
 #include "core/decode/Crc32.h"
 #include "core/decode/YencDecoder.h"
+#include "core/decode/YencKernels.h"
 #include "core/io/BufFile.h"
 
 namespace {
@@ -142,28 +143,30 @@ void BM_YencDecodeLineToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_YencDecodeLineToFile);
 
-void Crc(benchmark::State& state, Crc32Kernel kernel) {
+// The CRC of the whole corpus with the named kernel.
+void Crc(benchmark::State& state, const char* kernel) {
     const auto& corpus = Corpus();
+    if (!ForceCrc32Kernel(kernel)) {
+        state.SkipWithError("kernel not built in");
+        return;
+    }
     uint32_t crc = 0;
     for (auto _ : state) {
-        crc = Crc32UpdateWith(kernel, 0, corpus.m_strText.data(), corpus.m_strText.size());
+        crc = Crc32Update(0, corpus.m_strText.data(), corpus.m_strText.size());
         benchmark::DoNotOptimize(crc);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.m_strText.size()));
+    ForceCrc32Kernel("auto");
 }
 
 void BM_Crc32_Isal(benchmark::State& s) {
-    if (!HasIsalCrc32()) {
-        s.SkipWithError("built without ISA-L");
-        return;
-    }
-    Crc(s, Crc32Kernel::kIsal);
+    Crc(s, "isal");
 }
 void BM_Crc32_Zlib(benchmark::State& s) {
-    Crc(s, Crc32Kernel::kZlib);
+    Crc(s, "zlib");
 }
 void BM_Crc32_ByteTable(benchmark::State& s) {
-    Crc(s, Crc32Kernel::kTable);
+    Crc(s, "table");
 }
 BENCHMARK(BM_Crc32_Isal);
 BENCHMARK(BM_Crc32_Zlib);

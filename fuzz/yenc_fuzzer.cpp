@@ -12,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "core/decode/YencDecoder.h"
+#include "core/decode/YencKernels.h"
 #include "core/io/BufFile.h"
 
 namespace {
@@ -47,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int refResult = DecodeYencChars(line.buffer.get(), n, reference.get(), &refWritten,
                                               &refEscape, lineLength, strict, &refBinary);
         Check(refWritten <= n);
-        for (std::string_view kernel : {"sse2", "ssse3", "avx512"}) {
-            if (!ForceYencKernel(kernel)) continue;
+        for (std::string_view kernel : AvailableYencKernels()) {
+            if (kernel == "scalar") continue;
+            Check(ForceYencKernel(kernel));
             size_t written = 0;
             bool escape = options & 4;
             uint32_t binary = 0;

@@ -4,11 +4,15 @@
 
 #include <array>
 
+#include "core/decode/KernelChooser.h"
+
 #ifdef QDX_HAVE_ISAL
 #include <isa-l/crc.h>
 #endif
 
 namespace {
+
+using Crc32Kernel = uint32_t (*)(uint32_t crc, const uint8_t* p, size_t n);
 
 constexpr std::array<uint32_t, 256> MakeCrcTable() {
     std::array<uint32_t, 256> t{};
@@ -40,40 +44,32 @@ uint32_t ZlibUpdate(uint32_t crc, const uint8_t* p, size_t n) {
 }
 
 #ifdef QDX_HAVE_ISAL
-constexpr Crc32Kernel kBestKernel = Crc32Kernel::kIsal;
-#else
-constexpr Crc32Kernel kBestKernel = Crc32Kernel::kZlib;
+uint32_t IsalUpdate(uint32_t crc, const uint8_t* p, size_t n) {
+    return crc32_gzip_refl(crc, p, n);
+}
 #endif
 
-Crc32Kernel g_kernel = kBestKernel;
+// Slowest first: the reference, then the libraries.
+constexpr CKernelEntry<Crc32Kernel> kCrc32Kernels[] = {
+    {"table", TableUpdate, AlwaysRuns},
+    {"zlib", ZlibUpdate, AlwaysRuns},
+#ifdef QDX_HAVE_ISAL
+    {"isal", IsalUpdate, AlwaysRuns},
+#endif
+};
+
+constinit CKernelChooser<Crc32Kernel> g_crc32KernelChooser(kCrc32Kernels);
+[[maybe_unused]] const bool g_bFastestChosen = g_crc32KernelChooser.Force("auto");
 
 }  // namespace
 
-uint32_t Crc32UpdateWith(Crc32Kernel kernel, uint32_t crc, const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    switch (kernel) {
-#ifdef QDX_HAVE_ISAL
-        case Crc32Kernel::kIsal:
-            return crc32_gzip_refl(crc, p, n);
-#else
-        case Crc32Kernel::kIsal:
-            return ZlibUpdate(crc, p, n);
-#endif
-        case Crc32Kernel::kZlib:
-            return ZlibUpdate(crc, p, n);
-        case Crc32Kernel::kTable:
-            break;
-    }
-    return TableUpdate(crc, p, n);
-}
-
 uint32_t Crc32Update(uint32_t crc, const void* data, size_t n) {
     if (n == 0) return crc;
-#ifdef QDX_HAVE_ISAL
-    if (g_kernel == Crc32Kernel::kIsal)
-        return crc32_gzip_refl(crc, static_cast<const uint8_t*>(data), n);
-#endif
-    return Crc32UpdateWith(g_kernel, crc, data, n);
+    return g_crc32KernelChooser.Active()(crc, static_cast<const uint8_t*>(data), n);
+}
+
+uint32_t Crc32Reference(uint32_t crc, const void* data, size_t n) {
+    return TableUpdate(crc, static_cast<const uint8_t*>(data), n);
 }
 
 uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, int64_t lengthB) {
@@ -82,8 +78,16 @@ uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, int64_t lengthB) {
     return static_cast<uint32_t>(::crc32_combine(crcA, crcB, static_cast<z_off_t>(lengthB)));
 }
 
-Crc32Kernel ActiveCrc32Kernel() {
-    return g_kernel;
+std::vector<std::string_view> AvailableCrc32Kernels() {
+    return g_crc32KernelChooser.AvailableNames();
+}
+
+bool ForceCrc32Kernel(std::string_view name) {
+    return g_crc32KernelChooser.Force(name);
+}
+
+std::string_view ActiveCrc32Kernel() {
+    return g_crc32KernelChooser.ActiveName();
 }
 
 bool HasIsalCrc32() {
@@ -92,20 +96,4 @@ bool HasIsalCrc32() {
 #else
     return false;
 #endif
-}
-
-bool ForceCrc32Kernel(std::string_view name) {
-    if (name == "auto") {
-        g_kernel = kBestKernel;
-    } else if (name == "isal") {
-        if (!HasIsalCrc32()) return false;
-        g_kernel = Crc32Kernel::kIsal;
-    } else if (name == "zlib") {
-        g_kernel = Crc32Kernel::kZlib;
-    } else if (name == "table") {
-        g_kernel = Crc32Kernel::kTable;
-    } else {
-        return false;
-    }
-    return true;
 }

@@ -7,10 +7,11 @@
 //  - tolerant: "=" only marks the next character, which may even be the first
 //    of the next line, and lines may be of any length.
 // The decoder keeps the CRC-32 of the current part and of the whole file.
+// The kernels that decode a line's characters, and their choice, are in
+// YencKernels.h.
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 class CBufFile;
@@ -86,12 +87,3 @@ int DecodeYencChars(const char* line, size_t length, uint8_t* out, size_t* writt
 // Returns -1 when line, output or state is missing, else the YencLineResult bits.
 int DecodeYencLine(const char* line, size_t length, CBufFile* output, CYencState* state,
                    int lineLength, bool raw, bool strict);
-
-// The line decoder comes in several forms, all with the same results:
-// "scalar" (the reference, a character at a time), "sse2" (runs between
-// escapes sixteen characters at a time), "ssse3" (sixteen characters per
-// step, escapes squeezed out without branches) and "avx512" (the same with
-// sixty-four, AVX-512 VBMI2). "auto" picks the fastest this processor runs.
-// Returns false for an unknown name or one this processor cannot run.
-bool ForceYencKernel(std::string_view name);
-std::string_view ActiveYencKernel();

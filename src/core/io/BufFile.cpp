@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/io/ByteLanes.h"
 
 CBufFile::CBufFile()
     : m_pWriteBuf(block_pool::Take(kWriteBufSize)), m_pReadBuf(block_pool::Take(kReadBufSize)) {}
@@ -175,48 +173,19 @@ uint32_t CBufFile::CountBinaryBytes(const uint8_t* p, size_t n) {
     uint32_t binary = 0;
     size_t i = 0;
 #if defined(__SSE2__)
-    // Per-lane byte counters, summed before they can overflow: no popcount,
-    // which the baseline instruction set lacks (it would be a library call).
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi8(1);
-    const __m128i five = _mm_set1_epi8(5);
-    auto sum = [&zero](__m128i counts) {
-        const __m128i s = _mm_sad_epu8(counts, zero);
-        return static_cast<uint32_t>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
-    };
-    __m128i counts = zero;
-    int rounds = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        // High bit set: 0x80 and above.
-        __m128i high = _mm_cmplt_epi8(v, zero);
-        // 0x01..0x06: (b - 1) is at most 5 as an unsigned byte.
-        __m128i m = _mm_sub_epi8(v, one);
-        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(m, five), m);
-        counts = _mm_sub_epi8(counts, _mm_or_si128(high, low));
-        if (++rounds == 255) {
-            binary += sum(counts);
-            counts = zero;
-            rounds = 0;
-        }
-    }
+    byte_lanes::CLaneCounter binaryLanes;
+    for (; i + 16 <= n; i += 16)
+        binaryLanes.Add(
+            byte_lanes::Binary(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
     if (i < n && n >= 16) {
         // The last partial block: the final 16 bytes again, with the lanes
         // counted above masked off.
-        alignas(16) static const uint8_t kLaterLanes[32] = {
-            0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-            0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
-        __m128i m = _mm_sub_epi8(v, one);
-        const __m128i isBinary =
-            _mm_or_si128(_mm_cmplt_epi8(v, zero), _mm_cmpeq_epi8(_mm_min_epu8(m, five), m));
-        __m128i uncounted =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaterLanes + (n - i)));
-        counts = _mm_sub_epi8(counts, _mm_and_si128(isBinary, uncounted));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        const int seen = static_cast<int>(16 - (n - i));
+        binaryLanes.Add(_mm_and_si128(byte_lanes::Binary(v), byte_lanes::From(seen)));
         i = n;
     }
-    binary += sum(counts);
+    binary += binaryLanes.Total();
 #endif
     for (; i < n; ++i) binary += IsBinaryByte(p[i]) ? 1 : 0;
     return binary;
@@ -253,48 +222,23 @@ int CBufFile::CopyLineBytes(char* out, int max) {
     bool found = false;
 #if defined(__SSE2__)
     // The line end is searched for and the binary bytes counted in the same
-    // pass, sixteen bytes at a time (the counting as in CountBinaryBytes);
-    // every line of every input and output comes through here.
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi8(1);
-    const __m128i five = _mm_set1_epi8(5);
-    // From (16 - k): the first k lanes set.
-    alignas(16) static const uint8_t kEarlierLanes[32] = {
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0,    0,    0,
-        0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
-    auto sum = [&zero](__m128i counts) {
-        const __m128i s = _mm_sad_epu8(counts, zero);
-        return static_cast<uint32_t>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
-    };
-    __m128i counts = zero;
-    int rounds = 0;
+    // pass, sixteen bytes at a time; every line of every input and output
+    // comes through here.
+    byte_lanes::CLaneCounter binaryLanes;
     for (; n + 16 <= avail; n += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + n));
-        const __m128i m = _mm_sub_epi8(v, one);
-        const __m128i isBinary =
-            _mm_or_si128(_mm_cmplt_epi8(v, zero), _mm_cmpeq_epi8(_mm_min_epu8(m, five), m));
-        const unsigned ends = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        const __m128i isBinary = byte_lanes::Binary(v);
+        const unsigned ends = byte_lanes::Bits(byte_lanes::LineEnd(v));
         if (ends) {
             const int k = __builtin_ctz(ends);
-            const __m128i before =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kEarlierLanes + 16 - k));
-            counts = _mm_sub_epi8(counts, _mm_and_si128(isBinary, before));
+            binaryLanes.Add(_mm_and_si128(isBinary, byte_lanes::Before(k)));
             n += k;
             found = true;
             break;
         }
-        counts = _mm_sub_epi8(counts, isBinary);
-        if (++rounds == 255) {
-            binary += sum(counts);
-            counts = zero;
-            rounds = 0;
-        }
+        binaryLanes.Add(isBinary);
     }
-    binary += sum(counts);
+    binary += binaryLanes.Total();
 #endif
     if (!found)
         for (; n < avail && start[n] != '\n' && start[n] != '\r'; ++n)

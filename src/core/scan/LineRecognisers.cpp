@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/Encoding.h"
 #include "core/decode/BinHexRunLength.h"
+#include "core/io/ByteLanes.h"
 #include "core/io/TextChars.h"
 #include "core/scan/CaseTable.h"
 
@@ -78,20 +75,12 @@ bool AllInUUAlphabet(const CPaddedLine& line, int size, bool upperCaseOnly) {
     const int real = std::min(size, line.Length());
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i belowSpace = _mm_set1_epi8(0x1F);
-    const __m128i belowLower = _mm_set1_epi8('a' - 1);
-    const __m128i aboveLower = _mm_set1_epi8('z' + 1);
     // The lanes of the sixteen bytes at p outside the alphabet, as bits.
     auto stopsAt = [&](const uint8_t* p) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // As signed bytes, 0x20 to 0x7F are exactly those above 0x1F.
-        __m128i valid = _mm_cmpgt_epi8(v, belowSpace);
-        if (upperCaseOnly) {
-            const __m128i lower =
-                _mm_and_si128(_mm_cmpgt_epi8(v, belowLower), _mm_cmplt_epi8(v, aboveLower));
-            valid = _mm_andnot_si128(lower, valid);
-        }
-        return ~static_cast<unsigned>(_mm_movemask_epi8(valid)) & 0xFFFFu;
+        __m128i valid = byte_lanes::SpaceToDel(v);
+        if (upperCaseOnly) valid = _mm_andnot_si128(byte_lanes::InAsciiRange(v, 'a', 'z'), valid);
+        return ~byte_lanes::Bits(valid) & 0xFFFFu;
     };
     for (; i + 16 <= real; i += 16) {
         const unsigned stops = stopsAt(bytes + i);

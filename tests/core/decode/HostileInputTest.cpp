@@ -11,6 +11,7 @@
 #include "core/decode/BinHexDecoder.h"
 #include "core/decode/YencChecks.h"
 #include "core/decode/YencDecoder.h"
+#include "core/decode/YencKernels.h"
 #include "core/decode/YencKeywords.h"
 #include "core/io/BufFile.h"
 #include "support/TempDir.h"

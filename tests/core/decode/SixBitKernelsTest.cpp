@@ -54,9 +54,9 @@ TEST(SixBitKernelsTest, ScalarComesFirstAndUnknownNamesAreRefused) {
     ASSERT_TRUE(ForceSixBitKernels("scalar"));
     EXPECT_FALSE(ForceSixBitKernels("sse9"));
     EXPECT_FALSE(ForceSixBitKernels(""));
-    EXPECT_EQ(SixBitKernels().m_strName, "scalar");
+    EXPECT_EQ(ActiveSixBitKernels(), "scalar");
     ASSERT_TRUE(ForceSixBitKernels("auto"));
-    EXPECT_EQ(SixBitKernels().m_strName, names.back());
+    EXPECT_EQ(ActiveSixBitKernels(), names.back());
 }
 
 // The scalar kernel against the rule, group by group.

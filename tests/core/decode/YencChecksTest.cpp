@@ -24,7 +24,7 @@ CYencState StateOf(const std::string& file, const std::string& part) {
 }
 
 uint32_t Crc(const std::string& bytes) {
-    return Crc32UpdateWith(Crc32Kernel::kTable, 0, bytes.data(), bytes.size());
+    return Crc32Reference(0, bytes.data(), bytes.size());
 }
 
 const std::string kFirst = "bytes of the earlier parts";

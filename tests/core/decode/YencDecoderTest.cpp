@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/decode/Crc32.h"
+#include "core/decode/YencKernels.h"
 #include "core/io/BufFile.h"
 #include "support/TempDir.h"
 
@@ -22,7 +23,7 @@ std::string Minus42(std::string_view chars) {
 }
 
 uint32_t TableCrc(std::string_view bytes) {
-    return Crc32UpdateWith(Crc32Kernel::kTable, 0, bytes.data(), bytes.size());
+    return Crc32Reference(0, bytes.data(), bytes.size());
 }
 
 struct DecodeResult {

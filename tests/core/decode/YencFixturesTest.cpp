@@ -9,6 +9,7 @@
 
 #include "core/catalogue/FInfo.h"
 #include "core/decode/YencDecoder.h"
+#include "core/decode/YencKernels.h"
 #include "core/decode/YencKeywords.h"
 #include "core/extract/YencPartFacts.h"
 #include "core/io/BufFile.h"

@@ -14,6 +14,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/decode/YencChecks.h"
 #include "core/decode/YencKeywords.h"
+#include "core/extract/YencPartFacts.h"
 #include "core/scan/Scanner.h"
 #include "support/CollectingSink.h"
 #include "support/TempDir.h"
