@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/MimeInfo.h"
 #include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
@@ -122,7 +123,7 @@ void ReadTypeWord(std::string_view line, CMimeInfo& mime, CContentTypeResult& r)
         mime.m_bMultipart = true;
         if (StartsWithNoCase(line.substr(at), "appledouble")) {
             r.m_bAppleDouble = true;
-            r.m_nDataType = 60;
+            r.m_nDataType = TYPE_APL;
         }
         return;
     }
@@ -135,8 +136,8 @@ void ReadTypeWord(std::string_view line, CMimeInfo& mime, CContentTypeResult& r)
         } else if (StartsWithNoCase(subtype, "html")) {
             r.m_nType = MimeTypeWord::TextHtml;
             mime.m_nEncoding = 1;
-            mime.m_nDataType = 23;
-            r.m_nDataType = 23;
+            mime.m_nDataType = TYPE_HTM;
+            r.m_nDataType = TYPE_HTM;
         } else {
             r.m_nType = MimeTypeWord::Text;
         }

@@ -8,6 +8,7 @@
 
 #include "core/Host.h"
 #include "core/catalogue/Encoding.h"
+#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
@@ -343,7 +344,7 @@ bool CScanner::HandleTransferEncoding() {
     if (m_options.bMimeText && has("7bit")) {
         if (m_pRecord && !m_bInData) {
             CFInfo& r = *m_pRecord;
-            if (r.m_nDataType == 0) r.m_nDataType = 22;
+            if (r.m_nDataType == TYPE_UNKNOWN) r.m_nDataType = TYPE_TXT;
             if (r.m_nEncoding == 0) r.m_nEncoding = ENC_TEXT;
             StartHere();
             ApplyIndentation();
@@ -379,7 +380,7 @@ bool CScanner::HandleTransferEncoding() {
                 r.m_nEncoding = ENC_QP;
                 m_bInData = true;
                 r.m_nStarts = 1;
-                if (r.m_nDataType == 0) r.m_nDataType = 22;
+                if (r.m_nDataType == TYPE_UNKNOWN) r.m_nDataType = TYPE_TXT;
                 m_nDataTypeGuess = 0;
                 return false;
             }
@@ -476,9 +477,9 @@ bool CScanner::HandleContentTypeParameters() {
         m_mime.m_bMultipart = true;
         if (FindNoCase(multipart + 10, "appledouble") >= 0) {
             if (m_pRecord) {
-                m_pRecord->m_nDataType = 60;
+                m_pRecord->m_nDataType = TYPE_APL;
             } else {
-                m_nDataTypeGuess = m_mime.m_nDataType = 60;
+                m_nDataTypeGuess = m_mime.m_nDataType = TYPE_APL;
                 if (m_mime.m_nEncoding == ENC_TEXT) m_mime.m_nEncoding = 0;
             }
         }
@@ -490,7 +491,7 @@ bool CScanner::HandleContentTypeParameters() {
         m_mime.m_nEncoding = ENC_TEXT;
         m_mime.m_llStartPos = m_llOffset;
         m_mime.m_nStartLine = m_nLine;
-        if (html) m_nDataTypeGuess = m_mime.m_nDataType = 23;
+        if (html) m_nDataTypeGuess = m_mime.m_nDataType = TYPE_HTM;
         if (!m_pRecord) {
             if (m_options.bMimeText) OpenTextRecord(dataType, !html);
         } else if (m_options.bMimeText) {
@@ -518,7 +519,7 @@ bool CScanner::HandleContentTypeParameters() {
             CFInfo& r = *OpenRecord(true);
             if (m_mime.m_nEncoding == 0) {
                 r.m_nEncoding = ENC_TEXT;
-                r.m_nDataType = 22;
+                r.m_nDataType = TYPE_TXT;
             }
             r.m_strSubject = m_strName;
             if (r.m_nPart == 0) {
@@ -547,9 +548,9 @@ bool CScanner::HandleContentTypeParameters() {
 
     if (LastNonSpaceByte() != ';') m_bParamContinuation = false;
     if (m_pRecord) {
-        if (m_pRecord->m_nDataType == 0 || m_pRecord->m_nDataType == 22)
+        if (m_pRecord->m_nDataType == TYPE_UNKNOWN || m_pRecord->m_nDataType == TYPE_TXT)
             m_pRecord->m_nDataType = m_nDataTypeGuess;
-    } else if (m_nDataTypeGuess != 0) {
+    } else if (m_nDataTypeGuess != TYPE_UNKNOWN) {
         m_mime.m_nDataType = m_nDataTypeGuess;
     }
     return false;

@@ -306,7 +306,7 @@ void CScanner::FollowBinHexState() {
     // Enough of the data to read the Macintosh header: type and name.
     const int type =
         DetectType(m_strBinHex.data(), static_cast<int>(m_strBinHex.size()), ENC_BINHEX);
-    if (type > 0) {
+    if (type > TYPE_UNKNOWN) {
         m_nDataTypeGuess = type;
         if (m_pRecord) m_pRecord->m_nDataType = type;
     }
@@ -465,7 +465,7 @@ bool CScanner::HandleBNewsHeader() {
     int n = 0;
     if (const char* next = PeekNext(kLineCapacity, &n)) {
         const int type = DetectType(next, n, ENC_BNEWS);
-        if (type > 0) {
+        if (type > TYPE_UNKNOWN) {
             r.m_nDataType = type;
             m_bInData = true;
         }
@@ -641,7 +641,7 @@ void CScanner::DetectDataLines() {
         ApplyIndentation();
         if ((!m_bMimeBody && m_mime.m_nPart < 1) || (base64 && m_mime.m_nPart <= 1)) {
             const int type = DetectType(m_szRaw, m_nLength, r.m_nEncoding);
-            if (type > 0) m_nDataTypeGuess = r.m_nDataType = type;
+            if (type > TYPE_UNKNOWN) m_nDataTypeGuess = r.m_nDataType = type;
             if (r.m_nStarts == 0) r.m_nStarts = 1;
         }
         return;
@@ -681,17 +681,18 @@ void CScanner::DetectDataLines() {
     if (m_nMessageTypeGuess <= 1 || bits == 0) return;
     m_bInData = true;
     const int type = DetectType(m_szRaw, m_nLength, bits);
-    if (m_nDataTypeGuess > 0 && type > 0 && m_nDataTypeGuess != type && m_nDataTypeGuess != 60) {
+    if (m_nDataTypeGuess > TYPE_UNKNOWN && type > TYPE_UNKNOWN && m_nDataTypeGuess != type &&
+        m_nDataTypeGuess != TYPE_APL) {
         m_nDataTypeGuess = 0;
         r.m_nDataType = 0;
     }
     ApplyIndentation();
-    if (type > 0) m_nDataTypeGuess = r.m_nDataType = type;
-    if (r.m_nStarts == 0 && (r.m_nEncoding != ENC_UU || r.m_nDataType != 0)) {
+    if (type > TYPE_UNKNOWN) m_nDataTypeGuess = r.m_nDataType = type;
+    if (r.m_nStarts == 0 && (r.m_nEncoding != ENC_UU || r.m_nDataType != TYPE_UNKNOWN)) {
         StartHere();
         if (r.m_nPart < 2) r.IncStarts();
-    } else if (r.m_nStarts > 0 && !m_bStartPlaced && r.m_llStartPos == 0 && r.m_nDataType == 0 &&
-               r.m_nEncoding == ENC_UU) {
+    } else if (r.m_nStarts > 0 && !m_bStartPlaced && r.m_llStartPos == 0 &&
+               r.m_nDataType == TYPE_UNKNOWN && r.m_nEncoding == ENC_UU) {
         // A record taken over from the message at the top of the input starts
         // at its first data line; one whose begin line is at offset 0 keeps it.
         StartHere();

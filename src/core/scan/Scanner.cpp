@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Encoding.h"
+#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
@@ -479,7 +480,7 @@ void CScanner::HandleSectionLine() {
     if (LineContains("Wincode")) {
         if (r.m_nEncoding == ENC_TEXT) {
             r.m_nEncoding = 0;
-            if (r.m_nDataType == 22) r.m_nDataType = 0;
+            if (r.m_nDataType == TYPE_TXT) r.m_nDataType = TYPE_UNKNOWN;
         }
         if (m_nLength > 8) {
             const int at = FindNoCase(m_szRaw + 8, "file");
