@@ -591,9 +591,7 @@ void CExtractor::FinishAfterLoop() {
             CloseOutput(false);
             m_bDataWritten = false;
         } else if (m_host.IsAborted() || empty) {
-            LogMessage(&m_host, MSG_EMPTY_FILE_REMOVED);
-            CloseOutput(true);
-            m_bDataWritten = false;
+            RemoveEmptyOutput();
         } else {
             if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
             CloseOutput(false);
@@ -615,6 +613,12 @@ void CExtractor::CloseOutput(bool remove) {
     DropOutput();
     // A file merged into held data before this call: it stays.
     if (remove && !m_bMerging) ::unlink(m_strOutputPath.c_str());
+}
+
+void CExtractor::RemoveEmptyOutput() {
+    LogMessage(&m_host, MSG_EMPTY_FILE_REMOVED);
+    CloseOutput(true);
+    m_bDataWritten = false;
 }
 
 void CExtractor::ReleaseFiles() {

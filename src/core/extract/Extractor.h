@@ -79,6 +79,8 @@ class CExtractor {
     // Logs that the data of the output's encoding starts.
     void LogDataStart();
     void CloseOutput(bool remove);
+    // Logs that no data was written and removes the output file.
+    void RemoveEmptyOutput();
     void ReleaseFiles();
 
     // ---- UU, XX, Base64 and BNews sections (SixBitSections.cpp)

@@ -265,8 +265,7 @@ void CExtractor::DecodeCollectedBinHex() {
 // file): no empty file is left behind. True when it was removed.
 bool CExtractor::RemoveEmptyBinHexOutput() {
     if (!m_pOutput || m_bDataWritten || m_pOutput->GetLength64() > 0) return false;
-    LogMessage(&m_host, MSG_EMPTY_FILE_REMOVED);
-    CloseOutput(true);
+    RemoveEmptyOutput();
     return true;
 }
 
@@ -292,14 +291,10 @@ void CExtractor::ApplyOutcome(const CLineOutcome& outcome) {
     }
     if (outcome.m_bFinishOutput) {
         // A face that did not decode leaves an empty file behind: remove it.
-        const bool empty = m_pOutput && m_pOutput->GetLength64() == 0;
-        if (empty) {
-            LogMessage(&m_host, MSG_EMPTY_FILE_REMOVED);
-            CloseOutput(true);
-            m_bDataWritten = false;
-        } else {
+        if (m_pOutput && m_pOutput->GetLength64() == 0)
+            RemoveEmptyOutput();
+        else
             FinishOutput();
-        }
     }
 }
 

@@ -1,6 +1,5 @@
 #include "core/extract/TextLines.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "core/decode/QuotedPrintable.h"
@@ -10,18 +9,25 @@
 
 namespace {
 
-int LineLength(const char* line, int length) {
-    return length >= 0 ? length : static_cast<int>(std::strlen(line));
+// The line: length bytes, or those up to its zero byte when length is
+// below 0.
+std::string_view LineText(const char* line, int length) {
+    return length >= 0 ? std::string_view(line, static_cast<size_t>(length))
+                       : std::string_view(line);
 }
 
-// The length of the line without its trailing white space.
-int TrimmedLength(const char* line, int n) {
-    while (n > 0 && IsWhiteSpace(line[n - 1])) --n;
-    return n;
+// Space, tab, LF, VT, FF and CR.
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+bool IsBlankLine(std::string_view text) {
+    return text.find_first_not_of(kWhiteSpace) == std::string_view::npos;
 }
 
-bool IsBlankLine(const char* line, int n) {
-    return TrimmedLength(line, n) == 0;
+// A header field that goes on over the next line: its last character other
+// than white space is ";".
+bool ContinuesOnNextLine(std::string_view text) {
+    const size_t last = text.find_last_not_of(kWhiteSpace);
+    return last != std::string_view::npos && text[last] == ';';
 }
 
 // Plain text is copied as a block: it never goes to recursive decoding, so
@@ -54,12 +60,12 @@ CLineOutcome HandleQPLine(EDecodeState& state, const char* line, int length, boo
                           const CExtractOptions& options, CBufFile* output) {
     CLineOutcome outcome;
     if (!options.bEnableQP || !line) return outcome;
-    int n = LineLength(line, length);
+    const std::string_view text = LineText(line, length);
     if (state == EDecodeState::SeekingData) {
         if (atPartEnd) {
             Finish(state, outcome);
             outcome.m_bFinishOutput = true;
-        } else if (IsBlankLine(line, n)) {
+        } else if (IsBlankLine(text)) {
             state = EDecodeState::InData;
             outcome.m_bDataStarts = true;
         }
@@ -68,7 +74,8 @@ CLineOutcome HandleQPLine(EDecodeState& state, const char* line, int length, boo
     if (state != EDecodeState::InData) return outcome;
 
     // The part's last line gets no line end.
-    if (atPartEnd) n = WithoutLineEnd(line, n);
+    const int n = atPartEnd ? WithoutLineEnd(line, static_cast<int>(text.size()))
+                            : static_cast<int>(text.size());
     outcome.m_nResult = DecodeQPLine(line, n, output, options.bEOLConversion, &outcome.m_nBytes);
     outcome.m_bDataWritten = true;
     if (outcome.m_nResult == QP_LINE_HEADER || atPartEnd) {
@@ -83,20 +90,18 @@ CLineOutcome HandlePlainTextLine(EDecodeState& state, const char* line, int leng
                                  bool utf7, const CExtractOptions& options, CBufFile* output) {
     CLineOutcome outcome;
     if (!options.bMimeText || !line) return outcome;
-    const int n = LineLength(line, length);
+    const std::string_view text = LineText(line, length);
     if (state == EDecodeState::SeekingData) {
-        const int trimmed = TrimmedLength(line, n);
-        const bool headerField = StartsWithNoCase(std::string_view(line, n), "Content-") ||
-                                 (trimmed > 0 && line[trimmed - 1] == ';');
+        const bool headerField = StartsWithNoCase(text, "Content-") || ContinuesOnNextLine(text);
         // The first line past the Content- fields is read as the header's
         // next line at once, so that a blank line right after them starts
         // the body instead of being taken as one more header line.
         if (!headerField) state = EDecodeState::AwaitingBody;
     }
     if (state == EDecodeState::AwaitingBody) {
-        if (IsBlankLine(line, n)) state = EDecodeState::InData;
+        if (IsBlankLine(text)) state = EDecodeState::InData;
     } else if (state == EDecodeState::InData && output) {
-        outcome.m_nBytes = CopyPlainLine(line, n, utf7, output);
+        outcome.m_nBytes = CopyPlainLine(line, static_cast<int>(text.size()), utf7, output);
         outcome.m_bDataWritten = true;
     }
     if (atPartEnd && state != EDecodeState::Complete) Finish(state, outcome);

@@ -144,16 +144,9 @@ TEST(QuotedPrintableTest, Utf7Table) {
 // sanitizer build checks that) and gives a documented result.
 TEST(QuotedPrintableTest, RandomBytes) {
     std::mt19937 rng(33);
-    const std::string favoured("=+-\n \tAOk09Ff", 13);
     COutputFile out;
     for (int round = 0; round < 3000; ++round) {
-        // Lines as the driver hands them: a line feed only at the end.
-        std::string line(rng() % 600, '\0');
-        for (auto& c : line) {
-            c = rng() % 3 ? favoured[rng() % favoured.size()] : static_cast<char>(rng());
-            if (c == '\n') c = '\r';
-        }
-        if (!line.empty() && rng() % 2) line.back() = '\n';
+        const std::string line = StrangeTextLine(rng);
         const int n = static_cast<int>(line.size());
         int written = -1;
         const int r = DecodeQPLine(line.c_str(), n, out.File(), round % 2 == 0, &written);

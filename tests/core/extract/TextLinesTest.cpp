@@ -193,16 +193,9 @@ constexpr EDecodeState kEveryState[] = {
 // line can give.
 TEST(TextLinesTest, RandomBytes) {
     std::mt19937 rng(33);
-    const std::string favoured("=+-\n \tAOk09Ff", 13);
     COutputFile out;
     for (int round = 0; round < 3000; ++round) {
-        // Lines as the driver hands them: a line feed only at the end.
-        std::string line(rng() % 600, '\0');
-        for (auto& c : line) {
-            c = rng() % 3 ? favoured[rng() % favoured.size()] : static_cast<char>(rng());
-            if (c == '\n') c = '\r';
-        }
-        if (!line.empty() && rng() % 2) line.back() = '\n';
+        const std::string line = StrangeTextLine(rng);
         const int n = static_cast<int>(line.size());
         EDecodeState qpState = kEveryState[rng() % std::size(kEveryState)];
         EDecodeState textState = kEveryState[rng() % std::size(kEveryState)];
