@@ -179,7 +179,8 @@ class CBatchExtraction {
         const bool fileError = m_host.FileErrorCount() != fileErrorsBefore;
         // An output with parts missing is written as far as it goes, and
         // the log names what is missing.
-        const bool incomplete = node->m_nStatus == 1 || node->m_nStatus == 4;
+        const bool incomplete =
+            node->m_nStatus == STATUS_INCOMPLETE || node->m_nStatus == STATUS_NO_START;
         if (incomplete && written != EXTRACT_SKIPPED) {
             std::string line(1, '\t');
             line += LoadString(134);

@@ -1,9 +1,11 @@
 #include "app/CommandTable.h"
 
+#include "core/catalogue/SortInfo.h"
+
 bool IsNodeExtractable(const CRowNodeState& node) {
     if (!node.bInCatalogue) return false;
-    if (node.nStatus >= 1 && node.nStatus <= 3) return true;
-    return node.nStatus >= 4 && node.nFound > 0 && node.nExpected > 1;
+    if (node.nStatus >= STATUS_INCOMPLETE && node.nStatus <= STATUS_TOO_MANY) return true;
+    return node.nStatus >= STATUS_NO_START && node.nFound > 0 && node.nExpected > 1;
 }
 
 bool IsCommandEnabled(int id, const CCommandState& s) {

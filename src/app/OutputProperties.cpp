@@ -47,7 +47,8 @@ std::vector<CPropertyLine> OutputPropertyLines(const CSortInfo* node, const CFIn
         const CFInfo& p = *node->GetAt(k);
         if (p.m_nStarts > 0) ++starts;
         if (p.m_nEnds > 0) ++ends;
-        if (dataType == 0 && EqualNoCase(p.m_strFileName, rowName)) dataType = p.m_nDataType;
+        if (dataType == TYPE_UNKNOWN && EqualNoCase(p.m_strFileName, rowName))
+            dataType = p.m_nDataType;
         if (encoding == 0) encoding = p.m_nEncoding;
     }
 
@@ -58,9 +59,9 @@ std::vector<CPropertyLine> OutputPropertyLines(const CSortInfo* node, const CFIn
     lines.push_back({ID_COPY_SUBJECT, subjectLine, subject});
     lines.push_back({40022, "Filename: " + described->m_strFileName});
     lines.push_back({40023, "Encoding: " + EncodingDescription(encoding)});
-    lines.push_back(
-        {40024, "Message Type: " + (dataType == 0 ? std::string("(Unknown)")
-                                                  : std::string(TypeShortName(dataType)))});
+    lines.push_back({40024, "Message Type: " + (dataType == TYPE_UNKNOWN
+                                                    ? std::string("(Unknown)")
+                                                    : std::string(TypeShortName(dataType)))});
     std::string parts = "Parts: " + std::to_string(node->m_nFound) + " found, " +
                         std::to_string(node->m_nExpected) + " expected";
     if (described->m_nGroupTotal > 0)

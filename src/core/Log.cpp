@@ -6,6 +6,7 @@
 
 #include "core/ColourMarks.h"
 #include "core/Host.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "platform/FileException.h"
 
@@ -17,18 +18,6 @@ constexpr int kResultShort = 0x02;
 constexpr int kResultLong = 0x04;
 constexpr int kResultJoined = 0x10;
 constexpr int kResultDoubledDot = 0x20;
-
-constexpr int kStrErrorLine = 300;
-constexpr int kStrLongLine = 301;
-constexpr int kStrShortLine = 302;
-constexpr int kStrInvalidChars = 304;
-constexpr int kStrMissingEndOfLine = 309;
-constexpr int kStrDoubledDot = 313;
-constexpr int kStrPartOfTotal = 316;
-constexpr int kStrPart = 317;
-constexpr int kStrFirstFileCause = 400;
-constexpr int kStrLastFileCause = 414;
-constexpr int kStrFileError = 416;
 
 // Decoding errors beep again only after more than this many seconds.
 constexpr int64_t kDecodeBeepSpacing = 10;
@@ -80,9 +69,9 @@ void LogMessage2(IHost* host, int id, std::string_view arg1, std::string_view ar
 }
 
 int DecodeErrorMessage(int resultBits) {
-    if (resultBits & kResultLong) return kStrLongLine;
-    if (resultBits & kResultShort) return kStrShortLine;
-    if (resultBits & kResultInvalid) return kStrInvalidChars;
+    if (resultBits & kResultLong) return MSG_LONG_LINE;
+    if (resultBits & kResultShort) return MSG_SHORT_LINE;
+    if (resultBits & kResultInvalid) return MSG_INVALID_CHARACTERS;
     return 0;
 }
 
@@ -92,13 +81,13 @@ void ReportDecodeError(IHost* host, int messageId, int64_t lineNumber, int partN
     BeepForDecodeError(*host);
     if (!host->HasLog()) return;
 
-    std::string line =
-        FormatString(kStrErrorLine, std::to_string(lineNumber), DefuseColourMarks(inputPath));
+    std::string line = FormatString(MSG_DECODE_ERROR_LINE, std::to_string(lineNumber),
+                                    DefuseColourMarks(inputPath));
     if (messageId != 0) line.append(LoadString(messageId));
     if (partNumber >= 0) {
         const std::string part = std::to_string(partNumber);
-        line.append(partTotal > 0 ? FormatString(kStrPartOfTotal, part, std::to_string(partTotal))
-                                  : FormatString(kStrPart, part));
+        line.append(partTotal > 0 ? FormatString(MSG_PART_OF_TOTAL, part, std::to_string(partTotal))
+                                  : FormatString(MSG_PART, part));
         if (!subject.empty()) {
             line.append(" in ");
             line.append(DefuseColourMarks(subject));
@@ -115,14 +104,14 @@ bool ReportLineRepairs(IHost* host, int resultBits, int64_t lineNumber,
     const bool joined = resultBits & kResultJoined;
     const bool doubledDot = resultBits & kResultDoubledDot;
     const std::string line = std::to_string(lineNumber);
-    if (joined) LogMessage2(host, kStrMissingEndOfLine, line, inputPath);
-    if (doubledDot) LogMessage2(host, kStrDoubledDot, line, inputPath);
+    if (joined) LogMessage2(host, MSG_MISSING_LINE_END, line, inputPath);
+    if (doubledDot) LogMessage2(host, MSG_DOUBLED_DOT, line, inputPath);
     return joined || doubledDot;
 }
 
 std::string_view FileCauseText(int cause) {
-    if (cause < 0 || cause > kStrLastFileCause - kStrFirstFileCause) return {};
-    return LoadString(kStrFirstFileCause + cause);
+    if (cause < 0 || cause > MSG_LAST_FILE_CAUSE - MSG_FIRST_FILE_CAUSE) return {};
+    return LoadString(MSG_FIRST_FILE_CAUSE + cause);
 }
 
 std::string FileErrorText(const CFileException& e) {
@@ -141,7 +130,7 @@ std::string FileErrorText(const CFileException& e) {
 void ReportFileError(IHost* host, const CFileException& e, std::string_view extraText) {
     if (!host) return;
     host->CountFileError(FileErrorText(e));
-    std::string raw(LoadString(kStrFileError));
+    std::string raw(LoadString(MSG_FILE_ERROR));
     raw.append(extraText);
     raw.append(FileErrorText(e));
     const std::string text = DefuseColourMarks(raw);

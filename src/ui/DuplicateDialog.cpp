@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/catalogue/FInfo.h"
+#include "core/catalogue/FileTypes.h"
 #include "ui/CheckIndicator.h"
 
 namespace {
@@ -132,7 +133,7 @@ void CDuplicateDialog::ShowCandidate(int index) {
     m_pSubject->setText(SubjectOf(part));
     m_pDestination->setText(QString::fromUtf8(part.m_strFileName));
     m_pSource->setText(QString::fromUtf8(part.m_strInputFile));
-    m_pType->SetChecked(part.m_nDataType != 0);
+    m_pType->SetChecked(part.m_nDataType != TYPE_UNKNOWN);
     m_pStart->SetChecked(part.m_nStarts > 0);
     m_pEnd->SetChecked(part.m_nEnds > 0);
     m_pStartLine->setText(QString::number(part.m_nStartLine));

@@ -42,8 +42,9 @@ Match MatchSameSubject(const CFInfo& part, const CSortInfo& node,
                                 ? Match::Candidate
                                 : Match::None;
 
-    const bool typesAgree = part.m_nDataType == firstType || part.m_nDataType == 0 ||
-                            firstType == 0 || part.m_nDataType == TYPE_TXT || firstType == TYPE_TXT;
+    const bool typesAgree = part.m_nDataType == firstType || part.m_nDataType == TYPE_UNKNOWN ||
+                            firstType == TYPE_UNKNOWN || part.m_nDataType == TYPE_TXT ||
+                            firstType == TYPE_TXT;
     if (!typesAgree &&
         !(part.m_nTotal > 1 && node.m_nExpected > 1 && part.m_nTotal == node.m_nExpected))
         return otherwise;
@@ -217,7 +218,7 @@ bool MyCObArray::AddPart(CFInfo* raw) {
             if (listing >= 0 && listing != found) part->SetFlag(FLAG_RENAME);
         }
         const int placed = node->AddPart(part.release());
-        node->m_nStatus = 0;
+        node->m_nStatus = STATUS_CHANGED;
         return placed >= 0;
     }
 
@@ -225,7 +226,7 @@ bool MyCObArray::AddPart(CFInfo* raw) {
         part->SetFlag(FLAG_RENAME);
     CSortInfo* node = AppendNode();
     node->InitFromFirstPart(part.release());
-    node->m_nStatus = 0;
+    node->m_nStatus = STATUS_CHANGED;
     return true;
 }
 
@@ -257,7 +258,7 @@ bool MyCObArray::AddTextMessage(std::unique_ptr<CFInfo> part) {
         part->m_strFileName = name;
         CSortInfo* node = AppendNode();
         node->InitFromFirstPart(part.release());
-        node->m_nStatus = 2;
+        node->m_nStatus = STATUS_COMPLETE;
         return true;
     }
     CSortInfo* node = GetAt(found);
@@ -272,7 +273,7 @@ bool MyCObArray::AddTextMessage(std::unique_ptr<CFInfo> part) {
     }
     part->m_strFileName = name;
     const int placed = node->AddPart(part.release());
-    node->m_nStatus = 0;
+    node->m_nStatus = STATUS_CHANGED;
     return placed >= 0;
 }
 
@@ -301,7 +302,7 @@ int MyCObArray::TakeOverRescannedPart(std::unique_ptr<CFInfo>& part) {
         earlier->m_pFile = nullptr;
     }
     part->m_nFlags = (earlier->m_nFlags | (part->m_nFlags & ~63u)) & ~uint32_t{FLAG_NOSTREAM};
-    node->m_nStatus = 0;
+    node->m_nStatus = STATUS_CHANGED;
     if (earlier == head) {
         // The output keeps the name it is listed under.
         if (!head->m_strFileName.empty()) part->m_strFileName = head->m_strFileName;
@@ -328,7 +329,7 @@ int MyCObArray::InheritEncoding(const CFInfo& part) {
     copy.m_pFile = nullptr;  // shared with the part, never the copy's
     if (!copy.m_strFileName.empty())
         copy.m_strFileName = CleanName(copy.m_strFileName, false, false, m_settings);
-    if (copy.m_strFileName.empty() && copy.m_nStarts > 0 && copy.m_nDataType != 0)
+    if (copy.m_strFileName.empty() && copy.m_nStarts > 0 && copy.m_nDataType != TYPE_UNKNOWN)
         copy.m_strFileName = MakeName(*this, copy.m_nDataType, copy.m_strSubject, nullptr);
     const int found = FindNode(copy);
     if (found < 0) return 0;

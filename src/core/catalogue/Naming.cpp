@@ -281,7 +281,7 @@ std::string MakeName(const MyCObArray& catalogue, int dataType, std::string_view
     }
     if (ext.empty()) {
         // A generic application type gets no extension from naming.
-        if (type >= 1 && type <= 60 && type != TYPE_APP) {
+        if (type > TYPE_UNKNOWN && type <= TYPE_APL && type != TYPE_APP) {
             ext.assign(1, '.');
             ext.append(TypeExtension(type));
         } else if (part && part->m_nEncoding == ENC_TEXT)

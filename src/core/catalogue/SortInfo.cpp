@@ -212,7 +212,7 @@ void CSortInfo::InitFromFirstPart(CFInfo* part) {
     if (!part->m_strFileName.empty()) AddName(part->m_strFileName, part);
     if (part->m_nGroupTotal != -1) m_nGroupTotal = part->m_nGroupTotal;
     m_nFound = 0;
-    m_nStatus = 0;
+    m_nStatus = STATUS_CHANGED;
     InsertAt(0, part);
     if (part->m_nPart != 0) m_nFound = 1;
 }
@@ -423,8 +423,8 @@ int CSortInfo::SettleDuplicate(CFInfo* part, int existing, bool allowSwaps, bool
     if (part->m_nStarts > q->m_nStarts) ++scoreNewer;
     if (q->m_nEnds > part->m_nEnds) ++scoreExisting;
     if (part->m_nEnds > q->m_nEnds) ++scoreNewer;
-    if (q->m_nDataType != 0) scoreExisting += 3;
-    if (part->m_nDataType != 0) scoreNewer += 3;
+    if (q->m_nDataType != TYPE_UNKNOWN) scoreExisting += 3;
+    if (part->m_nDataType != TYPE_UNKNOWN) scoreNewer += 3;
 
     const bool newerWins = scoreExisting < scoreNewer;
     Log(FormatText(kTextDuplicateDropped, newerWins ? kTextExisting : kTextNewer));
@@ -441,7 +441,7 @@ int CSortInfo::SettleDuplicate(CFInfo* part, int existing, bool allowSwaps, bool
                 }
             }
         }
-        m_nStatus = 0;
+        m_nStatus = STATUS_CHANGED;
         if (part->IsSamePart(*loser))
             ChainDuplicate(part, loser.release());
         else

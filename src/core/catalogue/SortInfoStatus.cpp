@@ -233,7 +233,7 @@ void CSortInfo::WalkOutput(int from, std::string_view name, bool fromGivenPart, 
             const bool continuesYenc =
                 part.m_nEncoding == ENC_YENC && (!fromGivenPart || m_nExpected > 0);
             if (unnumberedStart && !continuesYenc) return;
-            if (started && !part.m_strFileName.empty() && part.m_nDataType != 0 &&
+            if (started && !part.m_strFileName.empty() && part.m_nDataType != TYPE_UNKNOWN &&
                 part.m_strFileName != startName)
                 return;
             if (encoding != ENC_NONE && !part.m_strFileName.empty() &&

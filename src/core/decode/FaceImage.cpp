@@ -1,30 +1,14 @@
 #include "core/decode/FaceImage.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
-#include "core/decode/Base64Text.h"
-#include "core/io/BufFile.h"
-
 #if QDX_HAVE_COMPFACE
 // The library's header declares C functions without C++ linkage and defines
 // short macros (WIDTH, WORD, BLACK...), so it comes last and stays here.
 extern "C" {
 #include <compface.h>
-#include "core/io/TextChars.h"
 }
 #endif
 
 namespace {
-
-constexpr bool IsFaceCharacter(char c) {
-    return c >= '!' && c <= '~';
-}
-
-int LineLength(const char* line, int length) {
-    return length >= 0 ? length : static_cast<int>(std::strlen(line));
-}
 
 void Put16(uint8_t* p, unsigned v) {
     p[0] = static_cast<uint8_t>(v);
@@ -72,7 +56,7 @@ bool ParseFaceWords(const char* text, size_t size, CFacePixels& face) {
 bool DecompressXFace(std::string_view value, CFacePixels& face) {
     face.fill(0);
     size_t significant = 0;
-    for (char c : value) significant += IsFaceCharacter(c);
+    for (char c : value) significant += IsXFaceCharacter(c);
     if (significant == 0 || significant > kMaxXFaceValue) return false;
 #if QDX_HAVE_COMPFACE
     // The library decodes in place and writes its 1056 bytes of text over
@@ -82,7 +66,7 @@ bool DecompressXFace(std::string_view value, CFacePixels& face) {
     std::array<char, 4096> buffer{};
     size_t n = 0;
     for (char c : value)
-        if (IsFaceCharacter(c)) buffer[n++] = c;
+        if (IsXFaceCharacter(c)) buffer[n++] = c;
     buffer[n] = '\0';
     compface_xbitmap = 0;  // hexadecimal words, not XBM
     BigClear();            // the library's number register is global
@@ -120,112 +104,4 @@ std::array<uint8_t, kFaceBitmapSize> MakeFaceBitmap(const CFacePixels& face) {
             if (!pixels[x]) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
     return bmp;
-}
-
-int CXFaceAccumulator::AddLine(const char* line, int length, CBufFile* output, bool isLast) {
-    if (!line) line = "";
-    int n = LineLength(line, length);
-    if (!m_bContinuing) {
-        m_strValue.clear();
-        if (StartsWithNoCase(std::string_view(line, n), "X-Face: ")) {
-            line += 8;
-            n -= 8;
-        }
-    }
-    m_bContinuing = !isLast;
-    // One character past the limit is kept, so that the value is known to be
-    // too long without growing further.
-    for (int i = 0; i < n && m_strValue.size() <= kMaxXFaceValue; ++i)
-        if (IsFaceCharacter(line[i])) m_strValue.push_back(line[i]);
-    if (!isLast) return XFACE_OK;
-    if (!output || !DecompressXFace(m_strValue, m_aFace)) return XFACE_FAILED;
-    const auto bmp = MakeFaceBitmap(m_aFace);
-    output->Write(bmp.data(), static_cast<unsigned>(bmp.size()));
-    return XFACE_OK;
-}
-
-void CXFaceAccumulator::Reset() {
-    m_strValue.clear();
-    m_bContinuing = false;
-}
-
-int CFaceAccumulator::AddLine(const char* line, int length, CBufFile* output, bool isLast) {
-    if (!line) line = "";
-    int n = LineLength(line, length);
-    int start = 0;
-    while (start < n && IsWhiteSpace(line[start])) ++start;
-    if (StartsWithNoCase(std::string_view(line + start, n - start), "Face: ")) start += 6;
-    while (n > start && line[n - 1] == '\n') --n;
-    const size_t room = kMaxFaceText - m_strText.size();
-    m_strText.append(line + start, std::min(static_cast<size_t>(n - start), room));
-    if (!isLast || m_strText.empty()) return 0;
-
-    const int size = static_cast<int>(m_strText.size());
-    std::vector<uint8_t> bytes(m_strText.size());
-    const int decoded = DecodeBase64Text(m_strText.data(), bytes.data(), size, size, false);
-    if (decoded <= 0 || !output) return 0;
-    output->Write(bytes.data(), static_cast<unsigned>(decoded));
-    return decoded;
-}
-
-void CFaceAccumulator::Reset() {
-    m_strText.clear();
-}
-
-namespace {
-
-// Raw mode keeps the header lines for a later decoding.
-int CopyRawLine(const char* line, int n, bool isLast, CBufFile* output) {
-    if (!output) return 0;
-    if (n > 0) output->Write(line, static_cast<unsigned>(n));
-    if (isLast) output->Write("\r\n", 2);
-    return n + (isLast ? 2 : 0);
-}
-
-void FinishImage(int& decodeState, CLineOutcome& outcome) {
-    decodeState = 3;
-    outcome.m_bStop = true;
-    outcome.m_bFinishOutput = true;
-}
-
-}  // namespace
-
-CLineOutcome HandleXFaceLine(int& decodeState, CXFaceAccumulator& accumulator, const char* line,
-                             int length, bool isLast, bool raw, CBufFile* output) {
-    CLineOutcome outcome;
-    if (decodeState == 3 || !line) return outcome;
-    if (raw) {
-        outcome.m_nBytes = CopyRawLine(line, LineLength(line, length), isLast, output);
-        outcome.m_bDataWritten = output != nullptr;
-    } else {
-        outcome.m_nResult = accumulator.AddLine(line, length, output, isLast);
-        if (isLast && outcome.m_nResult == XFACE_OK) {
-            outcome.m_nBytes = kFaceBitmapSize;
-            outcome.m_bDataWritten = true;
-        }
-    }
-    if (isLast) {
-        accumulator.Reset();
-        FinishImage(decodeState, outcome);
-    }
-    return outcome;
-}
-
-CLineOutcome HandleFaceLine(int& decodeState, CFaceAccumulator& accumulator, const char* line,
-                            int length, bool isLast, bool raw, CBufFile* output) {
-    CLineOutcome outcome;
-    if (decodeState == 3 || !line) return outcome;
-    if (raw) {
-        outcome.m_nBytes = CopyRawLine(line, LineLength(line, length), isLast, output);
-        outcome.m_bDataWritten = output != nullptr;
-    } else {
-        outcome.m_nResult = accumulator.AddLine(line, length, output, isLast);
-        outcome.m_nBytes = outcome.m_nResult;
-        outcome.m_bDataWritten = outcome.m_nResult > 0;
-    }
-    if (isLast) {
-        accumulator.Reset();
-        FinishImage(decodeState, outcome);
-    }
-    return outcome;
 }

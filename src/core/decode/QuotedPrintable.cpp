@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "core/decode/SixBitTables.h"
 #include "core/io/BufFile.h"
+#include "core/io/TextChars.h"
 
 namespace {
 
@@ -23,32 +25,16 @@ int LineLength(const char* line, int length) {
     return length >= 0 ? length : static_cast<int>(std::strlen(line));
 }
 
-bool StartsWith(const char* line, int n, const char* prefix, bool ignoreCase) {
-    const int k = static_cast<int>(std::strlen(prefix));
-    if (n < k) return false;
-    for (int i = 0; i < k; ++i) {
-        char c = line[i];
-        if (ignoreCase && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        const char p = ignoreCase && prefix[i] >= 'a' && prefix[i] <= 'z'
-                           ? static_cast<char>(prefix[i] - 'a' + 'A')
-                           : prefix[i];
-        if (c != p) return false;
-    }
-    return true;
-}
-
 // The length of the line without its trailing white space.
 int TrimmedLength(const char* line, int n) {
-    while (n > 0 && IsTextWhiteSpace(line[n - 1])) --n;
+    while (n > 0 && IsWhiteSpace(line[n - 1])) --n;
     return n;
 }
 
-bool IsBlankLine(const char* line, int n) {
-    return TrimmedLength(line, n) == 0;
-}
-
+// A header line after the body: "Content-" in any case, "Article " as it stands.
 bool IsBodyEndLine(const char* line, int n) {
-    return StartsWith(line, n, "Content-", true) || StartsWith(line, n, "Article ", false);
+    const std::string_view text(line, static_cast<size_t>(n));
+    return StartsWithNoCase(text, "Content-") || text.starts_with("Article ");
 }
 
 // Gathers the decoded bytes of a line and writes them in blocks. Decoded
@@ -134,30 +120,6 @@ int DecodeUtf7Run(const char* line, int n, int i, CLineWriter& out) {
     }
 }
 
-// Plain text is copied as a block: it never goes to recursive decoding, so
-// its bytes need not be counted.
-int CopyPlainLine(const char* line, int n, bool utf7, CBufFile* output) {
-    const bool hadLineEnd = n > 0 && line[n - 1] == '\n';
-    const int textLength = hadLineEnd ? n - 1 : n;
-    int written = 0;
-    if (utf7) {
-        DecodeUtf7Line(line, textLength, output, &written);
-    } else if (textLength > 0) {
-        output->Write(line, static_cast<unsigned>(textLength));
-        written = textLength;
-    }
-    if (hadLineEnd) {
-        output->Write("\r\n", 2);
-        written += 2;
-    }
-    return written;
-}
-
-void FinishAt(int& decodeState, CLineOutcome& outcome) {
-    decodeState = 3;
-    outcome.m_bStop = true;
-}
-
 }  // namespace
 
 int DecodeQPLine(const char* line, int length, CBufFile* output, bool eolConversion, int* written) {
@@ -239,58 +201,4 @@ int DecodeUtf7Line(const char* line, int length, CBufFile* output, int* written)
     out.Flush();
     if (written) *written = out.Written();
     return UTF7_LINE_OK;
-}
-
-CLineOutcome HandleQPLine(int& decodeState, const char* line, int length, bool atPartEnd,
-                          const CTextOptions& options, CBufFile* output) {
-    CLineOutcome outcome;
-    if (!options.m_bEnableQP || !line) return outcome;
-    int n = LineLength(line, length);
-    if (decodeState == 0) {
-        if (atPartEnd) {
-            FinishAt(decodeState, outcome);
-            outcome.m_bFinishOutput = true;
-        } else if (IsBlankLine(line, n)) {
-            decodeState = 1;
-            outcome.m_bDataStarts = true;
-        }
-        return outcome;
-    }
-    if (decodeState != 1) return outcome;
-
-    // The part's last line gets no line end.
-    if (atPartEnd)
-        while (n > 0 && (line[n - 1] == '\r' || line[n - 1] == '\n')) --n;
-    outcome.m_nResult = DecodeQPLine(line, n, output, options.m_bEOLConversion, &outcome.m_nBytes);
-    outcome.m_bDataWritten = true;
-    if (outcome.m_nResult == QP_LINE_HEADER || atPartEnd) {
-        FinishAt(decodeState, outcome);
-        outcome.m_bFinishOutput = true;
-        outcome.m_bFullProgress = true;
-    }
-    return outcome;
-}
-
-CLineOutcome HandlePlainTextLine(int& decodeState, const char* line, int length, bool atPartEnd,
-                                 bool utf7, const CTextOptions& options, CBufFile* output) {
-    CLineOutcome outcome;
-    if (!options.m_bMimeText || !line) return outcome;
-    const int n = LineLength(line, length);
-    if (decodeState == 0) {
-        const int trimmed = TrimmedLength(line, n);
-        const bool headerField =
-            StartsWith(line, n, "Content-", true) || (trimmed > 0 && line[trimmed - 1] == ';');
-        // The first line past the Content- fields is read as the header's
-        // next line at once, so that a blank line right after them starts
-        // the body instead of being taken as one more header line.
-        if (!headerField) decodeState = 2;
-    }
-    if (decodeState == 2) {
-        if (IsBlankLine(line, n)) decodeState = 1;
-    } else if (decodeState == 1 && output) {
-        outcome.m_nBytes = CopyPlainLine(line, n, utf7, output);
-        outcome.m_bDataWritten = true;
-    }
-    if (atPartEnd && decodeState != 3) FinishAt(decodeState, outcome);
-    return outcome;
 }

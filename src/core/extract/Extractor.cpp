@@ -10,6 +10,7 @@
 #include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
@@ -84,11 +85,11 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
         return EXTRACT_FAILED;
     }
     const CSortInfo& node = *m_pNode;
-    const bool lacksStart = node.m_nStatus == 4;
+    const bool lacksStart = node.m_nStatus == STATUS_NO_START;
 
     // Incomplete outputs the user chose to skip.
     if (!m_host.IsBatch() && request.bSkipIncomplete &&
-        ((node.m_nStatus == 1 && node.m_nFound > 1 && node.m_nExpected > 1 &&
+        ((node.m_nStatus == STATUS_INCOMPLETE && node.m_nFound > 1 && node.m_nExpected > 1 &&
           node.m_nFound != node.m_nExpected) ||
          lacksStart))
         return EXTRACT_SKIPPED;
@@ -98,12 +99,12 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     if (lacksStart && !(node.m_nFound >= 1 && node.m_nExpected > 1)) {
         if (!request.bSkipIncomplete) {
             m_host.Beep();
-            m_host.ShowMessage(LoadString(121));
+            m_host.ShowMessage(LoadString(MSG_MISSING_START));
         }
         return EXTRACT_SKIPPED;
     }
 
-    m_nDecodeState = LOOKING;
+    m_eDecodeState = EDecodeState::SeekingData;
     m_nExpectedLineLength = m_nPreviousLength = m_nErrorCount = m_nUnrepaired = 0;
     m_bBase64EndedShort = false;
     m_bZeroFilled = false;
@@ -151,7 +152,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     if (existing != 0) return existing;
     if (!OpenOutput()) return EXTRACT_SKIPPED;
 
-    m_host.SetStatusText(FormatString(120, m_strOutputName));
+    m_host.SetStatusText(FormatString(MSG_EXTRACTING_FILE, m_strOutputName));
     m_strInputPath.clear();
     if (!OpenInput(node.GetAt(start)->m_strInputFile)) {
         CloseOutput(!m_bDataWritten);
@@ -171,7 +172,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     } catch (const CFileException& e) {
         ReportFileError(&m_host, e, {});
         CloseOutput(true);
-        if (!m_bMerging) LogMessage(&m_host, 308);
+        if (!m_bMerging) LogMessage(&m_host, MSG_EMPTY_FILE_REMOVED);
         m_bDataWritten = false;
     }
     ReleaseFiles();
@@ -342,7 +343,7 @@ bool CExtractor::ExtractParts(int startIndex, bool mayChooseDuplicate) {
             const bool nameMatches =
                 strcasecmp(part->m_strFileName.c_str(), m_strOutputName.c_str()) == 0;
             const bool canStart = part->m_nStarts > 0 || part->m_nEncoding == ENC_TEXT;
-            if (node.m_nStatus != 4 && !(nameMatches && canStart)) continue;
+            if (node.m_nStatus != STATUS_NO_START && !(nameMatches && canStart)) continue;
             started = true;
         }
         if (!m_pOutput) break;
@@ -361,26 +362,26 @@ bool CExtractor::ExtractParts(int startIndex, bool mayChooseDuplicate) {
             if (m_bStop) break;
         }
         part->m_llByteStart = m_pOutput->GetPosition64();
-        if (m_nDecodeState == LOOKING) m_nEncoding = part->m_nEncoding;
+        if (m_eDecodeState == EDecodeState::SeekingData) m_nEncoding = part->m_nEncoding;
         if (!OpenInput(part->m_strInputFile)) {
             CloseOutput(!m_bDataWritten);
             return true;
         }
         if (!ReadPart()) break;
         if (m_pOutput && !m_options.bAppendAll) part->SetOutputEnd(m_pOutput->GetPosition64());
-        if (m_nDecodeState == IN_DATA) {
-            m_nDecodeState = PAUSED;
+        if (m_eDecodeState == EDecodeState::InData) {
+            m_eDecodeState = EDecodeState::Paused;
             if (m_bRaw) RawDataPaused();
         }
 
         // Several files under one subject: the next named part starts another.
         const bool sixBit =
             m_nEncoding == ENC_UU || m_nEncoding == ENC_XX || m_nEncoding == ENC_BASE64;
-        if (sixBit && m_bDataWritten && m_nDecodeState == PAUSED &&
+        if (sixBit && m_bDataWritten && m_eDecodeState == EDecodeState::Paused &&
             (part->m_nTotal > 1 || part->m_nTotal < 0) && i + 1 < node.GetSize()) {
             const std::string& next = node.GetAt(i + 1)->m_strFileName;
             if (!next.empty() && strcasecmp(next.c_str(), m_strOutputName.c_str()) != 0) {
-                m_nDecodeState = COMPLETE;
+                m_eDecodeState = EDecodeState::Complete;
                 m_bStop = true;
             }
         }
@@ -423,14 +424,14 @@ bool CExtractor::ReadPart() {
     while (!m_bStop) {
         // A decoding error asked for the part's duplicate: it replaces the
         // part before the next line.
-        if (m_nDecodeState == SWITCH_DUPLICATE) {
+        if (m_eDecodeState == EDecodeState::SwitchToDuplicate) {
             if (!SwitchToDuplicate()) break;
             continue;
         }
         if (m_llPos >= m_pPart->m_llEndPos || m_bInputEnded) break;
         if (m_host.IsAborted()) {
             m_bStop = true;
-            m_host.SetStatusText(LoadString(139));
+            m_host.SetStatusText(LoadString(MSG_ABORTED));
             break;
         }
         m_nPreviousLength = m_nLength;
@@ -473,10 +474,10 @@ bool CExtractor::ReadLine() {
 bool CExtractor::SwitchToDuplicate() {
     CFInfo* dup = m_pPart->m_pNextDup;
     if (!dup) {
-        m_nDecodeState = PAUSED;
+        m_eDecodeState = EDecodeState::Paused;
         return false;
     }
-    LogMessage(&m_host, 344);
+    LogMessage(&m_host, MSG_TRYING_DUPLICATE);
     dup->m_llByteStart = m_pPart->m_llByteStart;
     m_pOutput->Seek64(m_pPart->m_llByteStart, CFile::begin);
     m_pPart = dup;
@@ -486,7 +487,7 @@ bool CExtractor::SwitchToDuplicate() {
     m_nLineNo = dup->m_nStartLine - 1;
     m_nIndent = dup->m_nIndent;
     m_bEnded = true;
-    m_nDecodeState = LOOKING;
+    m_eDecodeState = EDecodeState::SeekingData;
     m_bInputEnded = false;
     return true;
 }
@@ -547,18 +548,19 @@ void CExtractor::CommonFinish() {
         DropOutput();
     }
     if (!written && !m_bMerging) ::unlink(m_strOutputPath.c_str());
-    m_nDecodeState = COMPLETE;
+    m_eDecodeState = EDecodeState::Complete;
     m_bStop = true;
     if (m_nErrorCount > kErrorsLogged)
-        LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - kErrorsLogged));
+        LogMessage1(&m_host, MSG_MORE_ERRORS, std::to_string(m_nErrorCount - kErrorsLogged));
 }
 
 // A Base64 file whose size is a multiple of three ends with a short line
 // and no pad; the part's end then comes without a closing boundary being
 // handed to the decoder. That is a whole file, not a possibly short one.
 bool CExtractor::EndedNaturally() const {
-    // COMPLETE with the output still open: the next part names another file.
-    return m_nEncoding == ENC_BASE64 && (m_nDecodeState == PAUSED || m_nDecodeState == COMPLETE) &&
+    // EDecodeState::Complete with the output still open: the next part names another file.
+    return m_nEncoding == ENC_BASE64 &&
+           (m_eDecodeState == EDecodeState::Paused || m_eDecodeState == EDecodeState::Complete) &&
            m_bBase64EndedShort;
 }
 
@@ -578,26 +580,24 @@ void CExtractor::FinishAfterLoop() {
     }
     if (m_pOutput) {
         if (m_host.IsAborted())
-            LogMessage(&m_host, 139);
+            LogMessage(&m_host, MSG_ABORTED);
         else if (m_nEncoding == ENC_UU || m_nEncoding == ENC_XX)
-            LogMessage(&m_host, 311);
+            LogMessage(&m_host, MSG_END_NOT_FOUND);
         else if (!EndedNaturally())
-            LogMessage(&m_host, 307);
+            LogMessage(&m_host, MSG_POSSIBLY_SHORT);
         const bool empty = m_pOutput->GetLength64() == 0;
         if (m_bMerging && m_host.IsAborted()) {
             // The file merged into keeps what it held and what was written.
             CloseOutput(false);
             m_bDataWritten = false;
         } else if (m_host.IsAborted() || empty) {
-            LogMessage(&m_host, 308);
-            CloseOutput(true);
-            m_bDataWritten = false;
+            RemoveEmptyOutput();
         } else {
             if (m_pPart && !m_options.bAppendAll) m_pPart->SetOutputEnd(m_pOutput->GetPosition64());
             CloseOutput(false);
         }
         if (m_nErrorCount > kErrorsLogged)
-            LogMessage1(&m_host, 305, std::to_string(m_nErrorCount - kErrorsLogged));
+            LogMessage1(&m_host, MSG_MORE_ERRORS, std::to_string(m_nErrorCount - kErrorsLogged));
     }
     if (m_pInput) m_pInput->Close();
 }
@@ -615,6 +615,12 @@ void CExtractor::CloseOutput(bool remove) {
     if (remove && !m_bMerging) ::unlink(m_strOutputPath.c_str());
 }
 
+void CExtractor::RemoveEmptyOutput() {
+    LogMessage(&m_host, MSG_EMPTY_FILE_REMOVED);
+    CloseOutput(true);
+    m_bDataWritten = false;
+}
+
 void CExtractor::ReleaseFiles() {
     DropBinHexTemp();
     if (m_pOutput) CloseOutput(false);
@@ -624,8 +630,7 @@ void CExtractor::ReleaseFiles() {
 
 // ------------------------------------------------------------------ errors and log
 
-void CExtractor::DecodingError(int messageId, int resultBits) {
-    (void)resultBits;
+void CExtractor::DecodingError(int messageId) {
     if (m_nErrorCount < kErrorsLogged) {
         const std::string& subject =
             m_pPart->m_strFullSubject.empty() ? m_pPart->m_strSubject : m_pPart->m_strFullSubject;
@@ -634,7 +639,7 @@ void CExtractor::DecodingError(int messageId, int resultBits) {
     }
     ++m_nErrorCount;
     if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate)
-        m_nDecodeState = SWITCH_DUPLICATE;
+        m_eDecodeState = EDecodeState::SwitchToDuplicate;
     else {
         ++m_nUnrepaired;
         if (m_nErrorCount < kErrorsLogged) m_host.ErrorBlink();
@@ -655,6 +660,12 @@ void CExtractor::DecodingError(int messageId, int resultBits) {
     }
 }
 
-void CExtractor::LogDataStart(int descriptionId) {
-    LogMessage2(&m_host, 330, LoadString(descriptionId), m_strOutputName);
+void CExtractor::ReportPartError(int messageId) {
+    ReportDecodeError(&m_host, messageId, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
+                      m_strInputPath, m_pPart->m_strSubject);
+}
+
+void CExtractor::LogDataStart() {
+    LogMessage2(&m_host, MSG_DATA_START, LoadString(EncodingLongNameId(m_nEncoding)),
+                m_strOutputName);
 }

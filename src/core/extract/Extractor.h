@@ -8,9 +8,11 @@
 #include <string>
 
 #include "core/decode/BNewsDecoder.h"
-#include "core/decode/FaceImage.h"
 #include "core/decode/YencDecoder.h"
+#include "core/extract/DecodeState.h"
 #include "core/extract/ExtractRequest.h"
+#include "core/extract/FaceLines.h"
+#include "core/extract/LineOutcome.h"
 #include "core/io/BufFile.h"
 #include "core/io/LineEnds.h"
 #include "core/scan/ScanOptions.h"
@@ -47,9 +49,6 @@ class CExtractor {
     // ones are counted and told in one line at the end (message 305).
     static constexpr int kErrorsLogged = 5;
 
-    // Where extraction writes: decodeState values.
-    enum DecodeState { LOOKING = 0, IN_DATA = 1, PAUSED = 2, COMPLETE = 3, SWITCH_DUPLICATE = 4 };
-
   private:
     // ---- one output file (Extractor.cpp)
     bool ResolveOutput(const ExtractRequest& request);
@@ -73,12 +72,21 @@ class CExtractor {
     bool EndedNaturally() const;
     void FinishOutput();
     void CommonFinish();
-    void DecodingError(int messageId, int resultBits = 0);
-    void LogDataStart(int descriptionId);
+    void DecodingError(int messageId);
+    // The decoding-error line of the current line and part, without
+    // counting it; the subject is the part's short one.
+    void ReportPartError(int messageId);
+    // Logs that the data of the output's encoding starts.
+    void LogDataStart();
     void CloseOutput(bool remove);
+    // Logs that no data was written and removes the output file.
+    void RemoveEmptyOutput();
     void ReleaseFiles();
 
     // ---- UU, XX, Base64 and BNews sections (SixBitSections.cpp)
+    // The decoding error and the repairs that the result of a UU or XX line
+    // tells (counted like errors); a clean line, 0, tells nothing.
+    void NoteLineResult(int result);
     void HandleUULine();
     void HandleXXLine();
     void HandleBase64Line();
@@ -98,7 +106,7 @@ class CExtractor {
     bool RemoveEmptyBinHexOutput();
     void HandleTextLine(bool quotedPrintable);
     void HandleFaceLine(bool xface);
-    void ApplyOutcome(const CLineOutcome& outcome, int descriptionId);
+    void ApplyOutcome(const CLineOutcome& outcome);
     bool AtPartEnd() const;
     // False when no data line was found; emptyBody then tells whether the
     // part's header ended with no data after it (a file of zero bytes).
@@ -158,7 +166,7 @@ class CExtractor {
     int m_nEncoding = 0;
 
     // ExtractionState
-    int m_nDecodeState = LOOKING;
+    EDecodeState m_eDecodeState = EDecodeState::SeekingData;
     int m_nExpectedLineLength = 0;
     // The last Base64 data line was shorter than the first: the data came
     // to its natural end even where no pad or closing boundary says so.

@@ -10,13 +10,14 @@
 #include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/decode/BinHexDecoder.h"
 #include "core/decode/DecodedBytes.h"
-#include "core/decode/QuotedPrintable.h"
 #include "core/extract/Extractor.h"
+#include "core/extract/TextLines.h"
 #include "core/extract/YencPartFacts.h"
 #include "core/io/LineEnds.h"
 #include "core/io/TempFiles.h"
@@ -54,19 +55,19 @@ void CExtractor::HandleYencLinePiece() {
     m_nLength = WithoutLineEnd(m_szLine, m_nLength);
     m_szLine[m_nLength] = '\0';
     const char* line = m_szLine;
-    if (m_nDecodeState == LOOKING) {
+    if (m_eDecodeState == EDecodeState::SeekingData) {
         if (!StartsWith(line, "=ybegin ")) return;
-        m_nDecodeState = IN_DATA;
+        m_eDecodeState = EDecodeState::InData;
         m_yenc.ResetPartCrc();
         if (m_pPart->m_nPart < 2) m_yenc.ResetFileCrc();
-        LogDataStart(117);
+        LogDataStart();
         if (m_bRaw) {
             RawYencStart();
             WriteRawLine(m_pOutput.get(), line, m_nLength);
         }
         return;
     }
-    if (m_nDecodeState == IN_DATA) {
+    if (m_eDecodeState == EDecodeState::InData) {
         if (StartsWith(line, "=ypart")) {
             if (m_bRaw) WriteRawLine(m_pOutput.get(), line, m_nLength);
             return;
@@ -78,11 +79,11 @@ void CExtractor::HandleYencLinePiece() {
             if (result == 0) m_bDataWritten = true;
             return;
         }
-        m_nDecodeState = PAUSED;
+        m_eDecodeState = EDecodeState::Paused;
     }
-    if (m_nDecodeState != PAUSED) return;
+    if (m_eDecodeState != EDecodeState::Paused) return;
     if (StartsWith(line, "=ybegin ")) {
-        m_nDecodeState = IN_DATA;
+        m_eDecodeState = EDecodeState::InData;
         m_yenc.ResetPartCrc();
         if (m_bRaw) WriteRawLine(m_pOutput.get(), line, m_nLength);
         return;
@@ -92,8 +93,8 @@ void CExtractor::HandleYencLinePiece() {
         WriteRawLine(m_pOutput.get(), line, m_nLength);
     else
         CheckYencPart();
-    if (m_nDecodeState == SWITCH_DUPLICATE) return;
-    if (m_nDecodeState == COMPLETE ||
+    if (m_eDecodeState == EDecodeState::SwitchToDuplicate) return;
+    if (m_eDecodeState == EDecodeState::Complete ||
         IsLastYencPart(m_pPart->m_nPart, m_pPart->m_nTotal, m_pNode->m_nExpected))
         CommonFinish();
 }
@@ -105,17 +106,15 @@ void CExtractor::CheckYencPart() {
     const CYencPartFacts facts = MakeYencPartFacts(
         *m_pPart, std::string_view(m_szLine, static_cast<size_t>(m_nLength)), written);
     const bool closes = ClosesYencFile(facts);
-    if (closes) m_nDecodeState = COMPLETE;
+    if (closes) m_eDecodeState = EDecodeState::Complete;
     const int faults = m_options.bStrictYenc ? CheckYencPartStrict(facts, m_yenc)
                                              : CheckYencPartTolerant(facts, m_yenc);
     if (faults == 0) return;
     for (int fault : {YENC_FAULT_SIZE, YENC_FAULT_FILE_CRC, YENC_FAULT_PART_CRC}) {
-        if (faults & fault)
-            ReportDecodeError(&m_host, YencFaultMessage(fault), m_nLineNo, m_pPart->m_nPart,
-                              m_pPart->m_nTotal, m_strInputPath, m_pPart->m_strSubject);
+        if (faults & fault) ReportPartError(YencFaultMessage(fault));
     }
     if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate) {
-        m_nDecodeState = SWITCH_DUPLICATE;
+        m_eDecodeState = EDecodeState::SwitchToDuplicate;
         // The duplicate's bytes replace the failed part's in the file, and
         // in the file CRC as well: a repaired file must pass its check.
         m_yenc.DiscardPart();
@@ -164,7 +163,8 @@ void CExtractor::PositionYencPart() {
     }
     if (m_pOutput->GetLength64() < begin - 1) m_pOutput->SetLength64(begin - 1);
     const int64_t size = m_pPart->m_llFileSize;
-    if (!m_bZeroFilled && m_bCreated && size > 0 && size <= most && m_pNode->m_nStatus != 2) {
+    if (!m_bZeroFilled && m_bCreated && size > 0 && size <= most &&
+        m_pNode->m_nStatus != STATUS_COMPLETE) {
         m_bZeroFilled = true;
         const int64_t length = m_pOutput->GetLength64();
         m_pOutput->FillRange(0, std::min(length, size), 0);
@@ -190,7 +190,7 @@ void CExtractor::HandleBinHexLine() {
     m_nLength = WithoutLineEnd(m_szLine, m_nLength);
     m_szLine[m_nLength] = '\0';
     const char* line = m_szLine;
-    if (m_nDecodeState == LOOKING) {
+    if (m_eDecodeState == EDecodeState::SeekingData) {
         if (line[0] != ':' || m_nLength <= 30 || !IsBinHexLine(line, m_nLength)) return;
         CFileException error;
         m_strTempPath = MakeTempFile(
@@ -202,23 +202,23 @@ void CExtractor::HandleBinHexLine() {
                            CFile::modeWrite | CFile::shareDenyNone | CFile::typeBinary, &error)) {
             ReportFileError(&m_host, error, {});
             DropBinHexTemp();
-            m_nDecodeState = COMPLETE;
+            m_eDecodeState = EDecodeState::Complete;
             m_bStop = true;
             RemoveEmptyBinHexOutput();
             return;
         }
-        m_nDecodeState = IN_DATA;
-    } else if (m_nDecodeState == IN_DATA && StartsWith(line, "---") &&
+        m_eDecodeState = EDecodeState::InData;
+    } else if (m_eDecodeState == EDecodeState::InData && StartsWith(line, "---") &&
                !IsBinHexDataLine(line, m_nLength)) {
         // The "---" line that ends a part of a file posted in pieces; "-" is
         // also a BinHex character, so a full data line may start so too.
-        m_nDecodeState = PAUSED;
+        m_eDecodeState = EDecodeState::Paused;
         return;
-    } else if (m_nDecodeState == PAUSED) {
+    } else if (m_eDecodeState == EDecodeState::Paused) {
         if (m_nLength < 64 || !IsBinHexLine(line, m_nLength)) return;
-        m_nDecodeState = IN_DATA;
+        m_eDecodeState = EDecodeState::InData;
     }
-    if (m_nDecodeState != IN_DATA || !m_pTemp) return;
+    if (m_eDecodeState != EDecodeState::InData || !m_pTemp) return;
     int n = m_nLength;
     while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
     char kept[2 * kLineCapacity + 8];
@@ -230,12 +230,12 @@ void CExtractor::HandleBinHexLine() {
 }
 
 void CExtractor::DecodeCollectedBinHex() {
-    m_nDecodeState = COMPLETE;
+    m_eDecodeState = EDecodeState::Complete;
     m_bStop = true;
     m_pTemp->Close();
     m_pTemp.reset();
-    LogDataStart(113);
-    m_host.SetStatusText(LoadString(342));
+    LogDataStart();
+    m_host.SetStatusText(LoadString(MSG_DECODING_BINHEX));
     m_host.SetProgress(0);
     CBinHexHeader header;
     const int result = DecodeBinHexFile(m_strTempPath, m_pOutput.get(), &header);
@@ -243,9 +243,10 @@ void CExtractor::DecodeCollectedBinHex() {
     if (result == BINHEX_WROTE_DATA_FORK || result == BINHEX_WROTE_RESOURCE_FORK) {
         m_bDataWritten = true;
         if (result == BINHEX_WROTE_DATA_FORK && header.m_nResourceLength > 0)
-            LogMessage1(&m_host, 346, std::to_string(header.m_nResourceLength));
+            LogMessage1(&m_host, MSG_RESOURCE_FORK_LEFT, std::to_string(header.m_nResourceLength));
     } else {
-        if (result == BINHEX_SHORT && !m_host.IsBatch()) m_host.ShowMessage(LoadString(123));
+        if (result == BINHEX_SHORT && !m_host.IsBatch())
+            m_host.ShowMessage(LoadString(MSG_EXTRACT_ERROR));
         LogMessage(&m_host, BinHexResultMessage(result));
         // The text of the plain failure has no line end of its own (it is
         // also a message box's); the log line needs one.
@@ -264,8 +265,7 @@ void CExtractor::DecodeCollectedBinHex() {
 // file): no empty file is left behind. True when it was removed.
 bool CExtractor::RemoveEmptyBinHexOutput() {
     if (!m_pOutput || m_bDataWritten || m_pOutput->GetLength64() > 0) return false;
-    LogMessage(&m_host, 308);
-    CloseOutput(true);
+    RemoveEmptyOutput();
     return true;
 }
 
@@ -280,50 +280,40 @@ void CExtractor::DropBinHexTemp() {
 
 // ------------------------------------------------------------------ text and faces
 
-void CExtractor::ApplyOutcome(const CLineOutcome& outcome, int descriptionId) {
-    if (outcome.m_bDataStarts) LogDataStart(descriptionId);
+void CExtractor::ApplyOutcome(const CLineOutcome& outcome) {
+    if (outcome.m_bDataStarts) LogDataStart();
     if (outcome.m_bDataWritten) m_bDataWritten = true;
     if (outcome.m_bFullProgress) m_host.SetProgress(100);
     if (outcome.m_bStop) {
         m_bStop = true;
-        if (m_nDecodeState != SWITCH_DUPLICATE) m_nDecodeState = COMPLETE;
+        if (m_eDecodeState != EDecodeState::SwitchToDuplicate)
+            m_eDecodeState = EDecodeState::Complete;
     }
     if (outcome.m_bFinishOutput) {
         // A face that did not decode leaves an empty file behind: remove it.
-        const bool empty = m_pOutput && m_pOutput->GetLength64() == 0;
-        if (empty) {
-            LogMessage(&m_host, 308);
-            CloseOutput(true);
-            m_bDataWritten = false;
-        } else {
+        if (m_pOutput && m_pOutput->GetLength64() == 0)
+            RemoveEmptyOutput();
+        else
             FinishOutput();
-        }
     }
 }
 
 void CExtractor::HandleTextLine(bool quotedPrintable) {
-    CTextOptions options;
-    options.m_bEnableQP = m_options.bEnableQP;
-    options.m_bMimeText = m_options.bMimeText;
-    options.m_bEOLConversion = m_options.bEOLConversion;
     const bool end = AtPartEnd();
     if (quotedPrintable)
         ApplyOutcome(
-            HandleQPLine(m_nDecodeState, m_szLine, m_nLength, end, options, m_pOutput.get()), 112);
+            HandleQPLine(m_eDecodeState, m_szLine, m_nLength, end, m_options, m_pOutput.get()));
     else
-        ApplyOutcome(HandlePlainTextLine(m_nDecodeState, m_szLine, m_nLength, end,
-                                         m_pPart->IsUtf7(), options, m_pOutput.get()),
-                     114);
+        ApplyOutcome(HandlePlainTextLine(m_eDecodeState, m_szLine, m_nLength, end,
+                                         m_pPart->IsUtf7(), m_options, m_pOutput.get()));
 }
 
 void CExtractor::HandleFaceLine(bool xface) {
     const bool last = AtPartEnd();
     if (xface)
-        ApplyOutcome(::HandleXFaceLine(m_nDecodeState, m_xface, m_szLine, m_nLength, last, m_bRaw,
-                                       m_pOutput.get()),
-                     118);
+        ApplyOutcome(::HandleXFaceLine(m_eDecodeState, m_xface, m_szLine, m_nLength, last, m_bRaw,
+                                       m_pOutput.get()));
     else
-        ApplyOutcome(::HandleFaceLine(m_nDecodeState, m_face, m_szLine, m_nLength, last, m_bRaw,
-                                      m_pOutput.get()),
-                     151);
+        ApplyOutcome(::HandleFaceLine(m_eDecodeState, m_face, m_szLine, m_nLength, last, m_bRaw,
+                                      m_pOutput.get()));
 }

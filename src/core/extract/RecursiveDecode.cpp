@@ -12,10 +12,12 @@
 #include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
+#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
@@ -24,12 +26,6 @@
 #include "core/scan/Scanner.h"
 
 namespace {
-
-// Documents that are mostly text without being messages: never scanned.
-constexpr int kTypePostScript = 11;
-constexpr int kTypeRtf = 21;
-constexpr int kTypeWrite = 41;
-constexpr int kTypePdf = 44;
 
 // The depth of the fourth level: a file found there is not decoded again.
 constexpr int kDeepestLevel = 3;
@@ -66,13 +62,14 @@ bool CExtractor::LooksLikeEncodedText() const {
     if (m_nEncoding == ENC_TEXT || m_nEncoding == ENC_QP || m_nEncoding == kBase64AndBinHex)
         return false;
     if (m_nOutputBinary >= m_nOutputText / 6) return false;
-    const int type = m_pPart ? m_pPart->m_nDataType : 0;
-    return type != kTypeWrite && type != kTypePostScript && type != kTypePdf && type != kTypeRtf;
+    // Documents that are mostly text without being messages are never scanned.
+    const int type = m_pPart ? m_pPart->m_nDataType : int{TYPE_UNKNOWN};
+    return type != TYPE_WRI && type != TYPE_PS && type != TYPE_PDF && type != TYPE_RTF;
 }
 
 int CExtractor::DecodeRecursively(const ExtractRequest& request, int result) {
     if (!LooksLikeEncodedText()) return result;
-    m_host.SetStatusText(LoadString(140));
+    m_host.SetStatusText(LoadString(MSG_SCANNING_RECURSIVELY));
 
     const std::string decoded = m_strOutputPath;
     MyCObArray found(&m_host, m_catalogue.Settings());
@@ -91,12 +88,12 @@ int CExtractor::DecodeRecursively(const ExtractRequest& request, int result) {
     const bool quiet = m_host.IsBatch() || m_options.bCommandLineExtraction;
     if (request.nDepth >= kDeepestLevel) {
         if (quiet) {
-            LogMessage(&m_host, 144);
+            LogMessage(&m_host, MSG_TOO_DEEPLY_NESTED);
             AppendLog(&m_host, "\r\n");
         } else {
-            m_host.ShowMessage(LoadString(144));
+            m_host.ShowMessage(LoadString(MSG_TOO_DEEPLY_NESTED));
         }
-    } else if (quiet || m_host.AskYesNo(LoadString(141))) {
+    } else if (quiet || m_host.AskYesNo(LoadString(MSG_DECODE_RECURSIVELY))) {
         const CSortInfo* only = found.GetSize() == 1 ? found.GetAt(0) : nullptr;
         if (only && only->NameCount() > 0 && EqualNoCase(only->NameAt(0), m_strOutputName))
             result = DecodeSameFileAgain(request, found);
@@ -142,14 +139,14 @@ int CExtractor::DecodeSameFileAgain(const ExtractRequest& request, MyCObArray& f
 int CExtractor::AddToClipboardFile(MyCObArray& found) {
     if (!m_host.IsBatch() && !m_options.bCommandLineExtraction) {
         if (found.GetSize() >= 2) {
-            m_host.ShowMessage(LoadString(143));
+            m_host.ShowMessage(LoadString(MSG_SEVERAL_TO_CLIPBOARD));
         } else {
             const CSortInfo* node = found.GetAt(0);
             const std::string what =
                 node->NameCount() >= 2
                     ? CleanName(node->NameAt(0), m_options.bForce8, false, m_catalogue.Settings())
                     : node->Subject();
-            m_host.ShowMessage(FormatString(142, what));
+            m_host.ShowMessage(FormatString(MSG_ADDED_TO_CLIPBOARD, what));
         }
     }
     if (!AppendToClipboardFile()) return EXTRACT_WRITTEN;

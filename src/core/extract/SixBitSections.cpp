@@ -9,6 +9,7 @@
 
 #include "core/Host.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/catalogue/FInfo.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/Base64Decoder.h"
@@ -50,14 +51,6 @@ bool IsZeroLengthLine(const char* line, int length, const char* zeroCharacters) 
     return length == 1 && std::strchr(zeroCharacters, line[0]) != nullptr;
 }
 
-// The message of the first of the long, short and invalid bits.
-int LineErrorMessage(int bits) {
-    if (bits & LINE_LONG) return 301;
-    if (bits & LINE_SHORT) return 302;
-    if (bits & LINE_INVALID) return 304;
-    return 0;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ history
@@ -84,6 +77,21 @@ bool CExtractor::PeekNextLine(const char** text, int* length) {
     return true;
 }
 
+// ------------------------------------------------------------------ UU and XX results
+
+void CExtractor::NoteLineResult(int result) {
+    if (const int message = DecodeErrorMessage(result)) DecodingError(message);
+    // A joined line is told as such, even when its second half also lost a
+    // doubled dot.
+    int repairs = result & (LINE_JOINED | LINE_DOT_REPAIRED);
+    if (repairs & LINE_JOINED) repairs = LINE_JOINED;
+    if (repairs) {
+        if (m_nErrorCount < kErrorsLogged)
+            ReportLineRepairs(&m_host, repairs, m_nLineNo, m_strInputPath);
+        ++m_nErrorCount;
+    }
+}
+
 // ------------------------------------------------------------------ UU
 
 int CExtractor::DecodeUUHistory(const char* line, int length) {
@@ -101,35 +109,35 @@ void CExtractor::HandleUULine() {
 
     // A stray line in the middle of the data, before a full line. (Full
     // lines start with "M"; only the others need the whole-line test.)
-    if (m_nDecodeState == IN_DATA && m_nLength > 5 && line[0] != 'M' &&
+    if (m_eDecodeState == EDecodeState::InData && m_nLength > 5 && line[0] != 'M' &&
         !IsUULine(line, m_nLength, true)) {
         const char* next = nullptr;
         int n = 0;
-        if (PeekNextLine(&next, &n) && next[0] == 'M') DecodingError(315);
+        if (PeekNextLine(&next, &n) && next[0] == 'M') DecodingError(MSG_UNEXPECTED_DATA);
     }
-    if (m_nDecodeState == LOOKING) {
+    if (m_eDecodeState == EDecodeState::SeekingData) {
         const bool begin = StartsWithNoCase(line, "begin ");
         if (begin || (line[0] == 'M' && m_nLength >= 61 && IsUULine(line, m_nLength, false))) {
-            m_nDecodeState = PAUSED;
+            m_eDecodeState = EDecodeState::Paused;
             m_bFramed = begin;
-            LogDataStart(109);
+            LogDataStart();
             if (m_bRaw) RawUUDataStart(begin ? line : nullptr, m_nLength);
             if (begin) return;
         } else if (StartsWith(line, "end")) {
-            m_nDecodeState = PAUSED;
+            m_eDecodeState = EDecodeState::Paused;
         } else {
             PushHistory();
             return;
         }
     }
-    if (m_nDecodeState == PAUSED && m_bPreviousEnded && line[0] != ' ' &&
+    if (m_eDecodeState == EDecodeState::Paused && m_bPreviousEnded && line[0] != ' ' &&
         ((line[0] == 'M' && m_nLength > 61) || IsUULine(line, m_nLength, true)) &&
         !StartsWithNoCase(line, "Message")) {
-        m_nDecodeState = IN_DATA;
+        m_eDecodeState = EDecodeState::InData;
         if (m_bRaw) RawUUDataResumed();
     }
 
-    if (m_nDecodeState == IN_DATA) {
+    if (m_eDecodeState == EDecodeState::InData) {
         if (m_nLength > 61 && line[0] != 'M' && !m_bRaw) {
             // A data line glued to the end of another line.
             const int n = WithoutLineEnd(line, m_nLength);
@@ -142,24 +150,18 @@ void CExtractor::HandleUULine() {
             }
         }
         if (line[0] == '`' || (line[0] != 'M' && !IsUULine(line, m_nLength, true))) {
-            m_nDecodeState = PAUSED;
+            m_eDecodeState = EDecodeState::Paused;
             if (m_bRaw) RawDataPaused();
         } else {
             const int result = DecodeUULine(line, m_pOutput.get(), m_nPreviousLength, m_bRaw);
             m_nLength = static_cast<int>(std::strlen(line));
             m_bDataWritten = true;
-            if (const int message = LineErrorMessage(result)) DecodingError(message);
-            if (result & (LINE_JOINED | LINE_DOT_REPAIRED)) {
-                if (m_nErrorCount < kErrorsLogged)
-                    LogMessage2(&m_host, (result & LINE_JOINED) ? 309 : 313,
-                                std::to_string(m_nLineNo), m_strInputPath);
-                ++m_nErrorCount;
-            }
+            if (result != 0) NoteLineResult(result);
             ClearHistory();
             return;
         }
     }
-    if (m_nDecodeState == PAUSED) {
+    if (m_eDecodeState == EDecodeState::Paused) {
         if (StartsWith(line, "end") && m_nLength <= 5) {
             if (m_szPrevious[0] != '`' && m_szPrevious[0] != ' ') {
                 DecodeUUHistory(m_szPrevious, m_nPreviousHistory);
@@ -181,35 +183,35 @@ void CExtractor::HandleUULine() {
 
 void CExtractor::HandleXXLine() {
     char* line = m_szLine;
-    if (m_nDecodeState == LOOKING) {
+    if (m_eDecodeState == EDecodeState::SeekingData) {
         const bool begin = StartsWithNoCase(line, "begin ");
         if (begin || (line[0] == 'h' && m_nLength > 61 && IsXXLine(line, m_nLength))) {
-            m_nDecodeState = IN_DATA;
+            m_eDecodeState = EDecodeState::InData;
             m_bFramed = begin;
-            LogDataStart(111);
+            LogDataStart();
             if (m_bRaw && begin) RawXXFrameLine(line, m_nLength);
             if (begin) return;  // the begin line is no data to keep in the history
         } else if (StartsWith(line, "end")) {
-            m_nDecodeState = PAUSED;
+            m_eDecodeState = EDecodeState::Paused;
         } else {
             PushHistory();
             return;
         }
     }
-    if (m_nDecodeState == PAUSED && line[0] == 'h' && m_bPreviousEnded && m_nLength > 61 &&
-        IsXXLine(line, m_nLength))
-        m_nDecodeState = IN_DATA;
-    if (m_nDecodeState == IN_DATA) {
+    if (m_eDecodeState == EDecodeState::Paused && line[0] == 'h' && m_bPreviousEnded &&
+        m_nLength > 61 && IsXXLine(line, m_nLength))
+        m_eDecodeState = EDecodeState::InData;
+    if (m_eDecodeState == EDecodeState::InData) {
         if (line[0] == 'h') {
             const int result = DecodeXXLine(line, m_pOutput.get(), m_bRaw);
             m_bDataWritten = true;
-            if (const int message = LineErrorMessage(result)) DecodingError(message);
+            if (result != 0) NoteLineResult(result);
             ClearHistory();
             return;
         }
-        m_nDecodeState = PAUSED;
+        m_eDecodeState = EDecodeState::Paused;
     }
-    if (m_nDecodeState == PAUSED) {
+    if (m_eDecodeState == EDecodeState::Paused) {
         // The last, shorter data line waits in the history until "+" and "end".
         if (StartsWith(line, "end") && m_nLength <= 5 && m_szPrevious[0] == '+') {
             if (m_nBeforePrevious > 0) {
@@ -320,38 +322,39 @@ bool CExtractor::ReadBase64Header(bool* emptyBody) {
 void CExtractor::HandleBase64Line() {
     m_nLength = WithoutLineEnd(m_szLine, m_nLength);
     m_szLine[m_nLength] = '\0';
-    if (m_nDecodeState == IN_DATA || m_nDecodeState == PAUSED) JoinBrokenBase64Line();
-    if (m_nDecodeState == LOOKING) {
+    if (m_eDecodeState == EDecodeState::InData || m_eDecodeState == EDecodeState::Paused)
+        JoinBrokenBase64Line();
+    if (m_eDecodeState == EDecodeState::SeekingData) {
         bool emptyBody = false;
         if (!ReadBase64Header(&emptyBody)) {
             if (emptyBody) {
                 // An attachment of zero bytes is written as such.
-                LogDataStart(110);
+                LogDataStart();
                 m_bDataWritten = true;
-                m_nDecodeState = COMPLETE;
+                m_eDecodeState = EDecodeState::Complete;
             }
             if (m_pInput) m_pInput->Close();
             m_bStop = true;
             return;
         }
         m_nExpectedLineLength = m_nLength;
-        m_nDecodeState = IN_DATA;
-        LogDataStart(110);
+        m_eDecodeState = EDecodeState::InData;
+        LogDataStart();
         if (m_bRaw) RawBase64DataStart();
-    } else if (m_nDecodeState == PAUSED && m_nLength == m_nExpectedLineLength &&
+    } else if (m_eDecodeState == EDecodeState::Paused && m_nLength == m_nExpectedLineLength &&
                IsBase64Line(m_szLine, m_nLength)) {
-        m_nDecodeState = IN_DATA;
+        m_eDecodeState = EDecodeState::InData;
         if (m_bRaw) RawBase64DataResumed();
     }
     if (m_bFramed && StartsWith(m_szLine, "====")) {
         // The closing line of begin-base64 data: the file is whole, even empty.
         m_bDataWritten = true;
-        m_nDecodeState = COMPLETE;
+        m_eDecodeState = EDecodeState::Complete;
         m_bStop = true;
         m_host.SetProgress(100);
         return;
     }
-    if (m_nDecodeState != IN_DATA) return;
+    if (m_eDecodeState != EDecodeState::InData) return;
 
     switch (DecodeBase64Line(m_pOutput.get(), m_szLine, m_strBoundary, m_bRaw)) {
         case B64_DECODED:
@@ -363,20 +366,19 @@ void CExtractor::HandleBase64Line() {
         case B64_SHORT:
             if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate &&
                 m_nErrorCount < kErrorsLogged)
-                ReportDecodeError(&m_host, 318, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
-                                  m_strInputPath, m_pPart->m_strSubject);
-            DecodingError(302);
+                ReportPartError(MSG_TRYING_ALTERNATE);
+            DecodingError(MSG_SHORT_LINE);
             break;
         case B64_DATA_END:
             m_bDataWritten = true;
             [[fallthrough]];
         case B64_CLOSING_BOUNDARY:
-            m_nDecodeState = COMPLETE;
+            m_eDecodeState = EDecodeState::Complete;
             m_bStop = true;
             m_host.SetProgress(100);
             break;
         case B64_NOT_DATA:
-            m_nDecodeState = PAUSED;
+            m_eDecodeState = EDecodeState::Paused;
             if (m_pOutput) m_pOutput->Flush();
             if (m_bRaw) RawDataPaused();
             break;
@@ -389,12 +391,12 @@ void CExtractor::HandleBase64Line() {
 
 void CExtractor::HandleBNewsLine() {
     char* line = m_szLine;
-    if (m_nDecodeState == LOOKING) {
+    if (m_eDecodeState == EDecodeState::SeekingData) {
         if (StartsWith(line, "<<BPST ")) {
-            m_nDecodeState = IN_DATA;
+            m_eDecodeState = EDecodeState::InData;
             ResetBNewsState(m_bnews);
             m_bnews.m_nExpected = m_pPart->m_nPartSize;
-            LogDataStart(119);
+            LogDataStart();
             if (m_bRaw) {
                 RawBNewsStart();
                 WriteRawLine(m_pOutput.get(), line, WithoutLineEnd(line, m_nLength));
@@ -402,20 +404,20 @@ void CExtractor::HandleBNewsLine() {
         }
         return;
     }
-    if (m_nDecodeState == PAUSED && m_nLength == 247 && !IsHeaderLine(line, m_nLength, true))
-        m_nDecodeState = IN_DATA;
-    if (m_nDecodeState == IN_DATA) {
+    if (m_eDecodeState == EDecodeState::Paused && m_nLength == 247 &&
+        !IsHeaderLine(line, m_nLength, true))
+        m_eDecodeState = EDecodeState::InData;
+    if (m_eDecodeState == EDecodeState::InData) {
         if (m_nLength < 20) {
-            m_nDecodeState = PAUSED;
+            m_eDecodeState = EDecodeState::Paused;
             return;
         }
         const bool expecting = m_bnews.m_nExpected > 0;
         const int result = DecodeBNewsLine(line, m_pOutput.get(), m_bnews, m_bRaw);
         if (m_llPos >= m_pPart->m_llEndPos && m_bnews.m_nExpected > 0) {
-            ReportDecodeError(&m_host, 306, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
-                              m_strInputPath, m_pPart->m_strSubject);
+            ReportPartError(MSG_SHORT_FILE);
             if (m_pPart->m_pNextDup && !m_options.bYouChooseDuplicate)
-                m_nDecodeState = SWITCH_DUPLICATE;
+                m_eDecodeState = EDecodeState::SwitchToDuplicate;
             else
                 m_host.ErrorBlink();
         }
@@ -423,21 +425,20 @@ void CExtractor::HandleBNewsLine() {
             // Bytes were written by every line that decoded or began a group.
             if (expecting && !(result & (LINE_LONG | LINE_SHORT | LINE_INVALID)))
                 m_bDataWritten = true;
-            int message = (result & LINE_LONG) ? 301 : (result & LINE_INVALID) ? 304 : 0;
-            if (result & LINE_SHORT) {
-                if (m_nDecodeState != SWITCH_DUPLICATE) m_nDecodeState = COMPLETE;
-                message = 302;
-            }
+            // A short line ends the file; its message comes before the others.
+            const bool shortLine = result & LINE_SHORT;
+            if (shortLine && m_eDecodeState != EDecodeState::SwitchToDuplicate)
+                m_eDecodeState = EDecodeState::Complete;
+            const int message = DecodeErrorMessage(shortLine ? result & LINE_SHORT : result);
             if (message && m_nErrorCount < kErrorsLogged) {
-                ReportDecodeError(&m_host, message, m_nLineNo, m_pPart->m_nPart, m_pPart->m_nTotal,
-                                  m_strInputPath, m_pPart->m_strSubject);
+                ReportPartError(message);
                 m_host.ErrorBlink();
                 ++m_nErrorCount;
             }
-        } else if (m_nDecodeState != SWITCH_DUPLICATE) {
-            m_nDecodeState = COMPLETE;
+        } else if (m_eDecodeState != EDecodeState::SwitchToDuplicate) {
+            m_eDecodeState = EDecodeState::Complete;
             m_bDataWritten = true;
         }
     }
-    if (m_nDecodeState == COMPLETE) CommonFinish();
+    if (m_eDecodeState == EDecodeState::Complete) CommonFinish();
 }

@@ -38,8 +38,8 @@ std::string PercentDecoded(std::string_view text) {
 std::string_view ValueAt(std::string_view line, size_t at) {
     if (at < line.size() && line[at] == '"') {
         const size_t close = line.find('"', at + 1);
-        return line.substr(at + 1, close == std::string_view::npos ? std::string_view::npos
-                                                                    : close - at - 1);
+        return line.substr(
+            at + 1, close == std::string_view::npos ? std::string_view::npos : close - at - 1);
     }
     size_t end = at;
     while (end < line.size() && line[end] != ';' && line[end] != ' ' && line[end] != '\t' &&

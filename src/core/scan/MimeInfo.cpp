@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/catalogue/FInfo.h"
+#include "core/catalogue/FileTypes.h"
 #include "core/scan/EncodedWords.h"
 #include "core/scan/NameCharset.h"
 
@@ -16,7 +17,7 @@ void CMimeInfo::Reset() {
     m_nPart = m_nTotal = m_nGroup = m_nGroupTotal = -1;
     m_bMultipart = false;
     m_nEncoding = 0;
-    m_nDataType = 0;
+    m_nDataType = TYPE_UNKNOWN;
     m_llStartPos = 0;
     m_nStartLine = 0;
     m_tDate = 0;

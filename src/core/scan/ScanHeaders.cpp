@@ -161,7 +161,7 @@ bool CScanner::HandleMimeBoundaries() {
         m_mime.Reset();
         m_bCountersFromSubject = false;
         EndAndFileRecord();
-        m_nDataTypeGuess = 0;
+        m_nDataTypeGuess = TYPE_UNKNOWN;
         return true;
     }
     if (m_options.bMimeText && m_mime.m_bMultipart &&
@@ -186,7 +186,7 @@ bool CScanner::HandleMimeBoundaries() {
         EndHere(true);
         m_mime.m_strFileName.clear();
         m_mime.m_nEncoding = 0;
-        m_nDataTypeGuess = 0;
+        m_nDataTypeGuess = TYPE_UNKNOWN;
         FileRecord(false);
         m_bInData = false;
         return true;
@@ -225,8 +225,8 @@ void CScanner::HandleContentHeaders() {
             break;
         case MimeHeader::ContentType:
             m_bParamContinuation = true;
-            m_nDataTypeGuess = 0;
-            m_mime.m_nDataType = 0;
+            m_nDataTypeGuess = TYPE_UNKNOWN;
+            m_mime.m_nDataType = TYPE_UNKNOWN;
             break;
         default:
             break;
@@ -339,7 +339,7 @@ void CScanner::LeaveBodyToYenc() {
 void CScanner::StartMimeText() {
     if (m_pRecord && !m_bInData) {
         CFInfo& r = *m_pRecord;
-        if (r.m_nDataType == 0) r.m_nDataType = TYPE_TXT;
+        if (r.m_nDataType == TYPE_UNKNOWN) r.m_nDataType = TYPE_TXT;
         if (r.m_nEncoding == 0) r.m_nEncoding = ENC_TEXT;
         StartHere();
         ApplyIndentation();
@@ -379,8 +379,8 @@ void CScanner::StartQuotedPrintable() {
         r.m_nEncoding = ENC_QP;
         m_bInData = true;
         r.m_nStarts = 1;
-        if (r.m_nDataType == 0) r.m_nDataType = TYPE_TXT;
-        m_nDataTypeGuess = 0;
+        if (r.m_nDataType == TYPE_UNKNOWN) r.m_nDataType = TYPE_TXT;
+        m_nDataTypeGuess = TYPE_UNKNOWN;
         return;
     }
     EndAndFileRecord();
@@ -419,7 +419,7 @@ CContentTypeResult CScanner::ReadContentTypeParameters() {
 }
 
 void CScanner::HandleContentTypeParameters() {
-    if (m_pRecord) m_nDataTypeGuess = 0;
+    if (m_pRecord) m_nDataTypeGuess = TYPE_UNKNOWN;
     const CContentTypeResult params = ReadContentTypeParameters();
     // Extended name pieces (RFC 2231) win over a plain name.
     const bool extended = m_extendedName.TakeLine(Line());
@@ -448,7 +448,7 @@ void CScanner::HandleContentTypeParameters() {
             TakeApplicationType(params);
             break;
         case MimeTypeWord::MediaClip:
-            m_nDataTypeGuess = 0;
+            m_nDataTypeGuess = TYPE_UNKNOWN;
             break;
         case MimeTypeWord::Text:
         case MimeTypeWord::None:
@@ -459,9 +459,9 @@ void CScanner::HandleContentTypeParameters() {
 
     if (!params.m_bContinues) m_bParamContinuation = false;
     if (m_pRecord) {
-        if (m_pRecord->m_nDataType == 0 || m_pRecord->m_nDataType == TYPE_TXT)
+        if (m_pRecord->m_nDataType == TYPE_UNKNOWN || m_pRecord->m_nDataType == TYPE_TXT)
             m_pRecord->m_nDataType = m_nDataTypeGuess;
-    } else if (m_nDataTypeGuess != 0) {
+    } else if (m_nDataTypeGuess != TYPE_UNKNOWN) {
         m_mime.m_nDataType = m_nDataTypeGuess;
     }
 }

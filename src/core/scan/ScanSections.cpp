@@ -145,10 +145,10 @@ void CScanner::TakeOverRecordForBegin(const std::string& name) {
     CFInfo& r = *m_pRecord;
     r.m_nEncoding = ENC_UU;
     m_bMimeBody = false;
-    m_nDataTypeGuess = 0;
-    m_mime.m_nDataType = 0;
+    m_nDataTypeGuess = TYPE_UNKNOWN;
+    m_mime.m_nDataType = TYPE_UNKNOWN;
     m_mime.m_strFileName.clear();
-    r.m_nDataType = 0;
+    r.m_nDataType = TYPE_UNKNOWN;
     StartHere();
     m_bBeginCheck = true;
     if (!EqualNoCase(r.m_strFileName, name)) r.m_strFileName = name;
@@ -216,7 +216,7 @@ bool CScanner::HandleBeginBase64Line() {
     if (r.m_strSubject.empty() || m_mime.m_strSubject.empty()) r.m_strSubject = name;
     if (r.m_nPart < 1) r.m_nPart = 1;
     r.m_nEncoding = ENC_BASE64;
-    r.m_nDataType = 0;
+    r.m_nDataType = TYPE_UNKNOWN;
     r.m_nStarts = 1;
     r.m_nEnds = 0;
     StartHere();
@@ -225,7 +225,7 @@ bool CScanner::HandleBeginBase64Line() {
     m_bInData = true;
     m_bMimeBody = false;
     m_nMessageTypeGuess = ENC_BASE64;
-    m_nDataTypeGuess = 0;
+    m_nDataTypeGuess = TYPE_UNKNOWN;
     ClearBase64State();
     return true;
 }
@@ -238,7 +238,7 @@ void CScanner::HandleEndLine() {
     if (r.m_nEncoding == ENC_QP) {
         r.m_nEncoding = ENC_UU;
         r.m_nStarts = 0;
-        r.m_nDataType = 0;
+        r.m_nDataType = TYPE_UNKNOWN;
         encoding = ENC_UU;
     }
     if (encoding == 0 && r.m_nPart == r.m_nTotal) encoding = ENC_UU;
@@ -304,7 +304,7 @@ void CScanner::FollowBinHexState() {
     // Enough of the data to read the Macintosh header: type and name.
     const int type =
         DetectType(m_strBinHex.data(), static_cast<int>(m_strBinHex.size()), ENC_BINHEX);
-    if (type > 0) {
+    if (type > TYPE_UNKNOWN) {
         m_nDataTypeGuess = type;
         if (m_pRecord) m_pRecord->m_nDataType = type;
     }
@@ -432,7 +432,7 @@ void CScanner::HandleBNewsHeader() {
     StartHere();
     r.m_nStarts = 1;
     r.m_nEncoding = ENC_BNEWS;
-    r.m_nDataType = 0;
+    r.m_nDataType = TYPE_UNKNOWN;
     m_nMessageTypeGuess = ENC_BNEWS;
     ApplyIndentation();
     long long v = 0;
@@ -449,7 +449,7 @@ void CScanner::HandleBNewsHeader() {
     int n = 0;
     if (const char* next = PeekNext(kLineCapacity, &n)) {
         const int type = DetectType(next, n, ENC_BNEWS);
-        if (type > 0) {
+        if (type > TYPE_UNKNOWN) {
             r.m_nDataType = type;
             m_bInData = true;
         }
@@ -493,7 +493,7 @@ bool CScanner::Base64EndTests() {
             FileSectionEndingHere();
             m_bInData = false;
             m_nMessageTypeGuess = 0;
-            m_nDataTypeGuess = 0;
+            m_nDataTypeGuess = TYPE_UNKNOWN;
             ClearBase64State();
         }
         return true;  // every other line is data
@@ -611,7 +611,7 @@ void CScanner::DetectDataLines() {
         ApplyIndentation();
         if ((!m_bMimeBody && m_mime.m_nPart < 1) || (base64 && m_mime.m_nPart <= 1)) {
             const int type = DetectType(m_szRaw, m_nLength, r.m_nEncoding);
-            if (type > 0) m_nDataTypeGuess = r.m_nDataType = type;
+            if (type > TYPE_UNKNOWN) m_nDataTypeGuess = r.m_nDataType = type;
             if (r.m_nStarts == 0) r.m_nStarts = 1;
         }
         return;
@@ -651,17 +651,18 @@ void CScanner::DetectDataLines() {
     if (m_nMessageTypeGuess <= 1 || bits == 0) return;
     m_bInData = true;
     const int type = DetectType(m_szRaw, m_nLength, bits);
-    if (m_nDataTypeGuess > 0 && type > 0 && m_nDataTypeGuess != type && m_nDataTypeGuess != 60) {
-        m_nDataTypeGuess = 0;
-        r.m_nDataType = 0;
+    if (m_nDataTypeGuess > TYPE_UNKNOWN && type > TYPE_UNKNOWN && m_nDataTypeGuess != type &&
+        m_nDataTypeGuess != TYPE_APL) {
+        m_nDataTypeGuess = TYPE_UNKNOWN;
+        r.m_nDataType = TYPE_UNKNOWN;
     }
     ApplyIndentation();
-    if (type > 0) m_nDataTypeGuess = r.m_nDataType = type;
-    if (r.m_nStarts == 0 && (r.m_nEncoding != ENC_UU || r.m_nDataType != 0)) {
+    if (type > TYPE_UNKNOWN) m_nDataTypeGuess = r.m_nDataType = type;
+    if (r.m_nStarts == 0 && (r.m_nEncoding != ENC_UU || r.m_nDataType != TYPE_UNKNOWN)) {
         StartHere();
         if (r.m_nPart < 2) r.IncStarts();
-    } else if (r.m_nStarts > 0 && !m_bStartPlaced && r.m_llStartPos == 0 && r.m_nDataType == 0 &&
-               r.m_nEncoding == ENC_UU) {
+    } else if (r.m_nStarts > 0 && !m_bStartPlaced && r.m_llStartPos == 0 &&
+               r.m_nDataType == TYPE_UNKNOWN && r.m_nEncoding == ENC_UU) {
         // A record taken over from the message at the top of the input starts
         // at its first data line; one whose begin line is at offset 0 keeps it.
         StartHere();

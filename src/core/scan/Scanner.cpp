@@ -8,6 +8,7 @@
 #include "core/Host.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
+#include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
 #include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
@@ -318,7 +319,7 @@ void CScanner::ForgetSectionGuesses() {
     m_mime.m_strFileName.clear();
     m_mime.m_nEncoding = 0;
     m_nMessageTypeGuess = 0;
-    m_nDataTypeGuess = 0;
+    m_nDataTypeGuess = TYPE_UNKNOWN;
 }
 
 void CScanner::ClearMimeBodyGuesses() {
@@ -431,7 +432,7 @@ void CScanner::TakeSubjectCounter(const CSubjectInfo& subject) {
     m_mime.m_llStartPos = 0;
     m_mime.m_strFileName.clear();
     m_nMessageTypeGuess = 0;
-    m_nDataTypeGuess = 0;
+    m_nDataTypeGuess = TYPE_UNKNOWN;
     m_nPrefixLength = 0;
     if (!m_pRecord) OpenRecord(false);
     CFInfo& r = *m_pRecord;
@@ -530,7 +531,7 @@ void CScanner::HandleSectionLine() {
     if (LineContains("Wincode")) {
         if (r.m_nEncoding == ENC_TEXT) {
             r.m_nEncoding = 0;
-            if (r.m_nDataType == 22) r.m_nDataType = 0;
+            if (r.m_nDataType == TYPE_TXT) r.m_nDataType = TYPE_UNKNOWN;
         }
         if (m_nLength > 8) {
             const int at = FindNoCase(m_szRaw + 8, "file");

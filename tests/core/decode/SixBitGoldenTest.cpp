@@ -13,7 +13,7 @@
 #include "core/Encoding.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/DecodeTestSupport.h"
-#include "core/decode/SixBitDecoders.h"
+#include "core/decode/SixBitLineDecoders.h"
 #include "core/io/BufFile.h"
 #include "support/TempDir.h"
 

@@ -15,8 +15,9 @@
 #include "core/Encoding.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/DecodeTestSupport.h"
-#include "core/decode/SixBitDecoders.h"
 #include "core/decode/SixBitKernels.h"
+#include "core/decode/SixBitLineDecoders.h"
+#include "core/decode/SixBitTables.h"
 #include "core/decode/UUDecoder.h"
 
 namespace {

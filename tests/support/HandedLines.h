@@ -1,7 +1,9 @@
 #pragma once
 // Test helpers for line handlings: lines cut as the extraction driver hands
-// them over, and an output file that gives back what was written.
+// them over, lines from strangers, and an output file that gives back what
+// was written.
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,20 @@ inline std::vector<std::string> HandedLines(std::string_view text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// A line from a stranger as the driver hands it over: under 600 bytes, two
+// in three of them from the characters quoted-printable and UTF-7 care
+// about, and a line feed only at the end (half of the time).
+inline std::string StrangeTextLine(std::mt19937& rng) {
+    const std::string favoured("=+-\n \tAOk09Ff", 13);
+    std::string line(rng() % 600, '\0');
+    for (auto& c : line) {
+        c = rng() % 3 ? favoured[rng() % favoured.size()] : static_cast<char>(rng());
+        if (c == '\n') c = '\r';
+    }
+    if (!line.empty() && rng() % 2) line.back() = '\n';
+    return line;
 }
 
 // An output file in a temporary folder.

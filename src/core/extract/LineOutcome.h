@@ -1,8 +1,8 @@
 #pragma once
 // What the line handling of one encoding tells the extraction driver after a
 // line: whether output was produced, whether the output file is finished and
-// what the driver must show or log. The handling changes the driver's
-// decodeState itself; everything else the driver does on its own side.
+// what the driver must show or log. The handling moves the driver's decode
+// state itself; everything else the driver does on its own side.
 
 struct CLineOutcome {
     // The decoder's result for the line, or -1 when the line went to no
@@ -12,10 +12,10 @@ struct CLineOutcome {
     int m_nBytes = 0;
     // The driver sets dataWritten.
     bool m_bDataWritten = false;
-    // The data starts with this line: the driver logs message 330 with the
+    // The data starts with this line: the driver logs the start with the
     // encoding's description.
     bool m_bDataStarts = false;
-    // decodeState became 3: the driver sets stop.
+    // The decode state became Complete: the driver sets stop.
     bool m_bStop = false;
     // The handling finished the output file: the driver closes it now
     // instead of in its final step.
