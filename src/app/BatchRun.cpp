@@ -27,6 +27,7 @@
 #include "app/Settings.h"
 #include "core/HeadlessHost.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
@@ -328,7 +329,7 @@ class CInputReader {
         if (result == 0 && !inFolder && !Stopped()) {
             m_host.FlushLog();
             m_log.flush();
-            m_errors << "qdx32win: " << FormatString(101, shown) << "\n";
+            m_errors << "qdx32win: " << FormatString(MSG_NOTHING_FOUND, shown) << "\n";
         }
     }
 

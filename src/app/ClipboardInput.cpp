@@ -12,6 +12,7 @@
 #include "app/WholeFile.h"
 #include "core/Host.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/io/BufFile.h"
@@ -20,9 +21,6 @@
 #include "core/scan/Scanner.h"
 
 namespace {
-
-constexpr int kTextNothingFound = 101;
-constexpr int kTextRestoringLineEnds = 339;
 
 // The text as a zero-terminated block would end it.
 std::string_view UpToZeroByte(std::string_view text) {
@@ -74,7 +72,7 @@ AppendResult AppendToFile(const std::string& path, std::string_view block, IHost
 void WarnNothingFound(IHost& host) {
     if (host.IsAborted()) return;
     host.Beep();
-    if (!host.IsBatch()) host.ShowWarning(FormatString(kTextNothingFound, kClipboardRowText));
+    if (!host.IsBatch()) host.ShowWarning(FormatString(MSG_NOTHING_FOUND, kClipboardRowText));
 }
 
 void ShowClipboardRow(const std::string& path, CInputContext& context) {
@@ -133,7 +131,7 @@ bool AppendClipboardText(std::string_view pasted, const std::string& workingFold
                          CInputContext& context) {
     const std::string_view text = UpToZeroByte(pasted);
     const bool restore = HasLostLineEnds(text);
-    if (restore) LogMessage(&context.m_host, kTextRestoringLineEnds);
+    if (restore) LogMessage(&context.m_host, MSG_RESTORING_LINE_ENDS);
     const std::string block = restore ? RestoreLineEnds(text) : std::string(text) + "\r\n";
     return AppendAndScan(block, text.empty(), workingFolder, context);
 }

@@ -8,17 +8,13 @@
 
 #include "app/InputList.h"
 #include "core/Host.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/io/FileNames.h"
 #include "core/scan/Scanner.h"
 
 namespace {
-
-constexpr int kTextDuplicate = 100;
-constexpr int kTextNothingFound = 101;
-constexpr int kTextProcessing = 102;
-constexpr int kTextReady = 57345;
 
 enum class PathKind { Missing, Folder, File, Special };
 
@@ -87,7 +83,7 @@ int RefuseDuplicate(bool fromFolder, IHost& host) {
     if (fromFolder) return 0;
     host.Beep();
     if (host.IsBatch()) return 0;
-    return host.AskOkCancel(LoadString(kTextDuplicate)) ? 0 : -1;
+    return host.AskOkCancel(LoadString(MSG_DUPLICATE_INPUT)) ? 0 : -1;
 }
 
 // Nothing filed: tell the user (unless stopped or inside a folder) and
@@ -98,7 +94,7 @@ int ReportNothingFound(const std::string& path, const std::string& name, bool fr
     bool cancelled = false;
     if (!host.IsAborted() && !fromFolder) {
         host.Beep();
-        if (!host.IsBatch()) cancelled = !host.AskOkCancel(FormatString(kTextNothingFound, name));
+        if (!host.IsBatch()) cancelled = !host.AskOkCancel(FormatString(MSG_NOTHING_FOUND, name));
     }
     context.m_catalogue.RemoveInputFile(path);
     return cancelled ? -1 : 0;
@@ -138,11 +134,11 @@ int ProcessInputFile(const std::string& given, bool fromFolder, CInputContext& c
     std::string folder;
     std::string name;
     SplitPath(path, folder, name);
-    host.SetStatusText(FormatString(kTextProcessing, name));
+    host.SetStatusText(FormatString(MSG_PROCESSING_STATUS, name));
     int result = 0;
     if (kind == PathKind::File)
         result = ScanInputFile(path, catalogue, &host, context.m_scanOptions);
-    host.SetStatusText(LoadString(kTextReady));
+    host.SetStatusText(LoadString(MSG_READY));
 
     if (result == 0) return ReportNothingFound(path, name, fromFolder, context);
 

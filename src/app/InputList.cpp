@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/catalogue/CaseFold.h"
+#include "core/io/TextChars.h"
 
 bool ListSortsBefore(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
-        const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
+        const auto x = UpperAscii(a[i]);
+        const auto y = UpperAscii(b[i]);
         if (x != y) return x < y;
     }
     if (a.size() != b.size()) return a.size() < b.size();

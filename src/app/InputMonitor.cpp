@@ -9,6 +9,7 @@
 #include "app/InputFile.h"
 #include "app/InputList.h"
 #include "core/Host.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/io/FileNames.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kTextMonitoredFileChanged = 314;
 constexpr char kSubject[] = "Subject:";
 constexpr size_t kSubjectLength = sizeof kSubject - 1;
 constexpr size_t kSearchBlock = 1 << 16;
@@ -121,7 +121,7 @@ CMonitorTick CInputMonitor::Tick() {
 bool CInputMonitor::RemoveVanished(int row, CMonitorTick& tick) {
     IHost& host = m_context.m_host;
     CInputList& inputs = m_context.m_inputs;
-    host.SetStatusText(LoadString(kTextMonitoredFileChanged));
+    host.SetStatusText(LoadString(MSG_MONITORED_FILE_CHANGED));
     if (inputs.GetAt(row).m_strPath == "Clipboard") {
         const std::string clipboard = host.ClipboardFile();
         if (!clipboard.empty()) {

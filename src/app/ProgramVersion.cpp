@@ -1,5 +1,6 @@
 #include "app/ProgramVersion.h"
 
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 
 CProgramVersion ProgramVersion() {
@@ -9,5 +10,6 @@ CProgramVersion ProgramVersion() {
 std::string AboutVersionLine(const CProgramVersion& version) {
     std::string minor = std::to_string(version.nMinor);
     if (minor.size() < 2) minor.insert(0, 2 - minor.size(), '0');
-    return std::string(LoadString(115)) + std::to_string(version.nMajor) + "." + minor;
+    return std::string(LoadString(MSG_PROGRAM_VERSION)) + std::to_string(version.nMajor) + "." +
+           minor;
 }

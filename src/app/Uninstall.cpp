@@ -12,11 +12,10 @@
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsPath.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 
 namespace {
-
-constexpr int MSG_UNINSTALLED = 334;
 
 // The settings file in the configuration folder goes, with its folder when
 // nothing else is in it. False when the file could not be deleted.

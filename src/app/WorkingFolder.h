@@ -9,19 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/MessageIds.h"
+
 struct CWorkingFolderPrompts {
     // Asks the question of the string-table entry (with the folder for
     // "%1"); true for OK.
     std::function<bool(int messageId, const std::string& folder)> confirm;
     // Tells the message of the string-table entry.
     std::function<void(int messageId, const std::string& folder)> tell;
-};
-
-// The string-table entries the check shows.
-enum WorkingFolderMessage : int {
-    MSG_VERIFY_CREATION = 103,   // "Verify creation of the new directory: %1"
-    MSG_CANNOT_CREATE = 104,     // "Could not create directory: %1"
-    MSG_READ_ONLY_FOLDER = 127,  // "The selected directory is Read-Only. ..."
 };
 
 // The folder to keep as "WorkingDir" for the text typed, or nothing when

@@ -6,6 +6,7 @@
 
 #include "core/ColourMarks.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 
 namespace {
@@ -67,7 +68,8 @@ bool AppendConverted(std::string& out, std::string_view text, bool ansi, bool co
 // Engine texts that report an error without showing it in red: missing
 // parts, a corrupt BinHex file, an output that failed, was removed empty or
 // was aborted.
-constexpr int kUncolouredErrorTexts[] = {123, 134, 139, 308, 312};
+constexpr int kUncolouredErrorTexts[] = {MSG_EXTRACT_ERROR, MSG_MISSING_PARTS, MSG_ABORTED,
+                                         MSG_EMPTY_FILE_REMOVED, MSG_INVALID_CRC};
 
 // A string of the table as it shows on a line: without colour marks, tabs
 // and its line end.
@@ -79,7 +81,8 @@ std::string ShownText(int id) {
 }
 
 // The scan's texts, known by their start (up to the first argument).
-constexpr int kScanTexts[] = {331, 332, 333, 336, 339, 341};
+constexpr int kScanTexts[] = {MSG_PROCESSING_FILE,   MSG_CONTINUE_PROCESSING, MSG_FOUND_PART,
+                              MSG_DUPLICATE_DROPPED, MSG_RESTORING_LINE_ENDS, MSG_DUPLICATE_KEPT};
 
 // Every log line is judged against these texts; the table never changes, so
 // they are worked out once, not for each line (a scan of many small parts

@@ -6,18 +6,12 @@
 
 #include "core/ColourMarks.h"
 #include "core/Host.h"
+#include "core/LineResults.h"
 #include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "platform/FileException.h"
 
 namespace {
-
-// Decoder result bits that make a line an error or a repair note.
-constexpr int kResultInvalid = 0x01;
-constexpr int kResultShort = 0x02;
-constexpr int kResultLong = 0x04;
-constexpr int kResultJoined = 0x10;
-constexpr int kResultDoubledDot = 0x20;
 
 // Decoding errors beep again only after more than this many seconds.
 constexpr int64_t kDecodeBeepSpacing = 10;
@@ -69,9 +63,9 @@ void LogMessage2(IHost* host, int id, std::string_view arg1, std::string_view ar
 }
 
 int DecodeErrorMessage(int resultBits) {
-    if (resultBits & kResultLong) return MSG_LONG_LINE;
-    if (resultBits & kResultShort) return MSG_SHORT_LINE;
-    if (resultBits & kResultInvalid) return MSG_INVALID_CHARACTERS;
+    if (resultBits & LINE_LONG) return MSG_LONG_LINE;
+    if (resultBits & LINE_SHORT) return MSG_SHORT_LINE;
+    if (resultBits & LINE_INVALID) return MSG_INVALID_CHARACTERS;
     return 0;
 }
 
@@ -101,8 +95,8 @@ void ReportDecodeError(IHost* host, int messageId, int64_t lineNumber, int partN
 
 bool ReportLineRepairs(IHost* host, int resultBits, int64_t lineNumber,
                        std::string_view inputPath) {
-    const bool joined = resultBits & kResultJoined;
-    const bool doubledDot = resultBits & kResultDoubledDot;
+    const bool joined = resultBits & LINE_JOINED;
+    const bool doubledDot = resultBits & LINE_DOT_REPAIRED;
     const std::string line = std::to_string(lineNumber);
     if (joined) LogMessage2(host, MSG_MISSING_LINE_END, line, inputPath);
     if (doubledDot) LogMessage2(host, MSG_DOUBLED_DOT, line, inputPath);

@@ -24,6 +24,7 @@
 
 #include "app/RecentFolders.h"
 #include "app/WindowPlacement.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/io/FileNames.h"
 #include "core/io/TempFiles.h"
@@ -240,12 +241,12 @@ void CExtractDialogBase::accept() {
 bool CExtractDialogBase::CheckFolder(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::path(folder), error)) {
-        const auto answer =
-            AskUser(this, MessageText(103, folder), QMessageBox::Ok | QMessageBox::Cancel,
-                    QMessageBox::Question, QMessageBox::Ok, true);
+        const auto answer = AskUser(this, MessageText(MSG_VERIFY_CREATION, folder),
+                                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question,
+                                    QMessageBox::Ok, true);
         if (answer != QMessageBox::Ok) return false;
         if (CreateFolderPath(folder) != FOLDER_CREATED) {
-            TellUser(this, MessageText(104, folder), QMessageBox::Warning);
+            TellUser(this, MessageText(MSG_CANNOT_CREATE, folder), QMessageBox::Warning);
             m_pDestination->setFocus();
             return false;
         }
@@ -260,10 +261,10 @@ bool CExtractDialogBase::CheckFolder(const std::string& folder) {
     }
     switch (TestFolder(folder)) {
         case FOLDER_MISSING:
-            RefuseFolder(126);
+            RefuseFolder(MSG_INVALID_FOLDER);
             return false;
         case FOLDER_READ_ONLY:
-            RefuseFolder(127);
+            RefuseFolder(MSG_READ_ONLY_FOLDER);
             return false;
         default:
             return true;
@@ -292,7 +293,7 @@ CExtractDialog::CExtractDialog(QWidget* parent, CSettings& settings, const CSett
     : CExtractDialogBase(parent, settings, file, raw, rowMode, initial) {
     auto sync = new QPushButton("==", this);
     sync->setObjectName("syncButton");
-    sync->setToolTip(QString::fromStdString(std::string(LoadString(122))));
+    sync->setToolTip(QString::fromStdString(std::string(LoadString(MSG_SYNC_FOLDER_TIP))));
     connect(sync, &QPushButton::clicked, this, &CExtractDialog::SyncTreeToText);
 
     m_pTree = new CFolderTree(this);

@@ -27,6 +27,7 @@
 #include "app/ExtractChoice.h"
 #include "app/OutputProperties.h"
 #include "app/Settings.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
@@ -146,10 +147,10 @@ CMainDialog::CMainDialog(CSettings& settings, const CSettingsFile& file)
 
     m_pClearButton = new QPushButton("&Clear", m_pPanel);
     m_pClearButton->setObjectName("clearButton");
-    m_pClearButton->setToolTip(QString::fromUtf8(LoadString(146)));
+    m_pClearButton->setToolTip(QString::fromUtf8(LoadString(MSG_CLEAR_ALL_TIP)));
     m_pExtractButton = new QPushButton("E&xtract...", m_pPanel);
     m_pExtractButton->setObjectName("extractButton");
-    m_pExtractButton->setToolTip(QString::fromUtf8(LoadString(147)));
+    m_pExtractButton->setToolTip(QString::fromUtf8(LoadString(MSG_EXTRACT_TIP)));
     connect(m_pClearButton, &QPushButton::clicked, this, &CMainDialog::OnClear);
     connect(m_pExtractButton, &QPushButton::clicked, this, [this] {
         ExtractCommand(false, QApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -257,7 +258,7 @@ void CMainDialog::CreateCommands() {
     sort->setChecked(m_settings.m_bSortFiles);
     connect(sort, &QAction::triggered, this, &CMainDialog::OnSortFiles);
     QAction* rescan = AddCommand(ID_RESCAN, "&Re-evaluate", QKeySequence("F5"),
-                                 QString::fromUtf8(LoadString(40030)));
+                                 QString::fromUtf8(LoadString(MSG_SCAN_INPUTS_TIP)));
     connect(rescan, &QAction::triggered, this, &CMainDialog::OnRescan);
     QAction* abort = AddCommand(ID_ABORT, "Abort", QKeySequence("Esc"), "Stop the running work");
     connect(abort, &QAction::triggered, this, &CMainDialog::OnAbort);
@@ -522,11 +523,11 @@ void CMainDialog::OpenPaths(const QStringList& paths) {
         ResetInputs();
         if (result < 0) break;
         if (result > 0) AddRecentFile(file);
-        SetStatusTextId(57345);
+        SetStatusTextId(MSG_READY);
         if (m_host.IsAborted()) break;
     }
     SetBusy(false);
-    if (m_host.IsAborted()) SetStatusTextId(139);
+    if (m_host.IsAborted()) SetStatusTextId(MSG_ABORTED);
 }
 
 void CMainDialog::dragEnterEvent(QDragEnterEvent* event) {
@@ -787,13 +788,13 @@ void CMainDialog::ExtractWithDialog(bool raw, bool shift, const std::vector<int>
         for (int i = 0; i < m_outputs.GetSize(); ++i) rows.push_back(i);
     } else {
         if (choice.strMask.empty()) {
-            TellUser(this, QString::fromUtf8(LoadString(106)));
+            TellUser(this, QString::fromUtf8(LoadString(MSG_INVALID_FILENAME)));
             return;
         }
         for (int i = 0; i < m_outputs.GetSize(); ++i)
             if (WildMatch(m_outputs.GetAt(i).Name(), choice.strMask, true) == 1) rows.push_back(i);
         if (rows.empty()) {
-            TellUser(this, QString::fromUtf8(LoadString(105)));
+            TellUser(this, QString::fromUtf8(LoadString(MSG_NO_FILES_MATCH)));
             return;
         }
     }
@@ -831,14 +832,14 @@ void CMainDialog::ExtractRows(const std::vector<int>& rows, const std::string& d
         request.bRaw = raw;
         const int result = m_extractor.ExtractOutputFile(request);
         if (result == EXTRACT_FAILED && !m_host.IsAborted())
-            TellUser(this, QString::fromUtf8(LoadString(123)));
+            TellUser(this, QString::fromUtf8(LoadString(MSG_EXTRACT_ERROR)));
     }
     SetProgress(-1);
     SetBusy(false);
     if (m_host.IsAborted())
-        SetStatusTextId(139);
+        SetStatusTextId(MSG_ABORTED);
     else
-        SetStatusTextId(57345);
+        SetStatusTextId(MSG_READY);
 }
 
 // ------------------------------------------------------------------ layout and the divider

@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "app/WholeFile.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
@@ -24,9 +25,6 @@
 #include "ui/Prompt.h"
 
 namespace {
-
-constexpr int kTextReady = 57345;
-constexpr int kTextErrorExtracting = 123;
 
 // The whole file, or nothing after reporting why it could not be read.
 std::optional<QByteArray> ReadWholeFileBytes(const std::string& path, IHost& host) {
@@ -80,7 +78,7 @@ void CMainDialog::PasteFiles(const QStringList& paths) {
         ResetInputs();
         if (result < 0) break;
         if (result > 0) AddRecentFile(file);
-        SetStatusTextId(kTextReady);
+        SetStatusTextId(MSG_READY);
         if (m_host.IsAborted()) break;
     }
     SetBusy(false);
@@ -117,8 +115,7 @@ void CMainDialog::CopyOutputs() {
         m_host.SetAbort(false);
         return;
     }
-    if (result == EXTRACT_FAILED)
-        TellUser(this, QString::fromUtf8(LoadString(kTextErrorExtracting)));
+    if (result == EXTRACT_FAILED) TellUser(this, QString::fromUtf8(LoadString(MSG_EXTRACT_ERROR)));
     if (result <= 0 || files.isEmpty()) {
         m_dropInfo.DeleteState(DROP_FOR_COPY);
         return;

@@ -12,6 +12,7 @@
 #include "app/OutputRename.h"
 #include "app/Settings.h"
 #include "app/SubjectRenameSettings.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
@@ -28,11 +29,7 @@
 #include "ui/RenameDialog.h"
 #include "ui/SubjectRenameDialog.h"
 
-namespace {
-
-constexpr int kTextWildcardsDiffer = 451;
-
-}  // namespace
+namespace {}  // namespace
 
 void CMainDialog::CreateDialogCommands() {
     QAction* rename =
@@ -98,7 +95,7 @@ void CMainDialog::OnRename() {
     const std::string to = dialog.To().toStdString();
     if (from == to) return;
     if (WildcardSequence(from) != WildcardSequence(to)) {
-        TellUser(this, QString::fromUtf8(LoadString(kTextWildcardsDiffer)), QMessageBox::Warning);
+        TellUser(this, QString::fromUtf8(LoadString(MSG_WILDCARDS_DIFFER)), QMessageBox::Warning);
         return;
     }
     for (const CRowRename& rename :

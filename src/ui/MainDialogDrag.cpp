@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/Settings.h"
+#include "core/MessageIds.h"
 #include "core/catalogue/SortInfo.h"
 #include "ui/ClipboardFormats.h"
 #include "ui/MainDialog.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kTextReady = 57345;
 // What a drag's decoding result is before the target asked for the data.
 constexpr int kNotDecoded = -100;
 
@@ -82,7 +82,7 @@ int CMainDialog::ExtractForDrop(const std::vector<COutputTarget>& targets, QStri
     }
     SetProgress(-1);
     SetBusy(false);
-    SetStatusTextId(kTextReady);
+    SetStatusTextId(MSG_READY);
     return m_host.IsAborted() ? -1 : result;
 }
 

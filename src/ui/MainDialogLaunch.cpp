@@ -15,6 +15,7 @@
 #include "app/ClipboardInput.h"
 #include "app/OpenCommand.h"
 #include "app/XdgFolders.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
@@ -26,13 +27,6 @@
 #include "ui/Prompt.h"
 
 namespace {
-
-constexpr int kTextNothingFound = 101;
-constexpr int kTextErrorExtracting = 123;
-constexpr int kTextUnknownApplication = 124;
-constexpr int kTextLaunchFailed = 125;
-constexpr int kTextContinueWaiting = 137;
-constexpr int kTextReady = 57345;
 
 // This program's executable, which an application's program is compared
 // with.
@@ -88,7 +82,7 @@ void CMainDialog::OpenOutputFile() {
 
     const bool startsProgram = IsDirectlyStarted(OutputExtension(name));
     if (startsProgram &&
-        AskUser(this, BoxText(kTextUnknownApplication), QMessageBox::Yes | QMessageBox::No,
+        AskUser(this, BoxText(MSG_UNKNOWN_APPLICATION), QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::Warning, QMessageBox::No, true) != QMessageBox::Yes)
         return;
     const std::optional<COpenCommand> command = FindOpenCommand(
@@ -97,7 +91,7 @@ void CMainDialog::OpenOutputFile() {
         // A program file is never run itself: without a program to take it,
         // it is not even decoded.
         if (startsProgram)
-            TellUser(this, BoxText(kTextLaunchFailed));
+            TellUser(this, BoxText(MSG_LAUNCH_FAILED));
         else
             ExtractWithDialog(false, false, {current.row()}, EXTRACT_ONLY_SELECTED);
     } else if (const std::string file = DecodeForLaunch(node, name); !file.empty()) {
@@ -106,7 +100,7 @@ void CMainDialog::OpenOutputFile() {
         else
             StartLaunch(*command, file);
     }
-    SetStatusTextId(kTextReady);
+    SetStatusTextId(MSG_READY);
     m_host.SetAbort(false);
 }
 
@@ -114,7 +108,7 @@ void CMainDialog::OpenOutputFile() {
 // the user let it go (its file is deleted then; the program runs on).
 bool CMainDialog::EndLaunchWatchOnRequest() {
     if (!IsWatchingLaunch()) return true;
-    const QString question = BoxText(FormatString(kTextContinueWaiting, m_pLaunchWatch->Program()));
+    const QString question = BoxText(FormatString(MSG_CONTINUE_WAITING, m_pLaunchWatch->Program()));
     // Closing the box decides nothing: the watch goes on.
     if (AskUser(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::No)
         return false;
@@ -138,7 +132,7 @@ std::string CMainDialog::DecodeForLaunch(CSortInfo* node, const std::string& nam
     SetBusy(false);
     if (result < EXTRACT_WRITTEN) {
         if (result == EXTRACT_FAILED && !m_host.IsAborted())
-            TellUser(this, BoxText(kTextErrorExtracting));
+            TellUser(this, BoxText(MSG_EXTRACT_ERROR));
         return {};
     }
     // Only a file this call wrote is listed: an existing file the user chose
@@ -158,7 +152,7 @@ void CMainDialog::OpenInThisProgram(const std::string& file, const std::string& 
     ResetInputs();
     SetBusy(false);
     if (!holdsRecords)
-        TellUser(this, BoxText(FormatString(kTextNothingFound, name)), QMessageBox::Warning, true);
+        TellUser(this, BoxText(FormatString(MSG_NOTHING_FOUND, name)), QMessageBox::Warning, true);
 }
 
 // Starts the program on the file, detached (it is the user's and outlives
@@ -174,7 +168,7 @@ void CMainDialog::StartLaunch(const COpenCommand& command, const std::string& fi
             QProcess::startDetached(QString::fromStdString(line->front()), arguments, {}, &pid);
     }
     if (!started) {
-        TellUser(this, BoxText(kTextLaunchFailed));
+        TellUser(this, BoxText(MSG_LAUNCH_FAILED));
         m_dropInfo.RemoveFile(file);
         return;
     }

@@ -8,6 +8,7 @@
 #include "app/BatchCommands.h"
 #include "app/InputFile.h"
 #include "app/Settings.h"
+#include "core/MessageIds.h"
 #include "core/catalogue/SortInfo.h"
 #include "ui/MainDialog.h"
 #include "ui/OutputListView.h"
@@ -30,7 +31,7 @@ void CMainDialog::OpenFile(const std::string& path) {
     // Any result but 0 (nothing filed) adds the file to the recent files;
     // the Open command adds only files that filed something.
     if (result != 0) AddRecentFile(path);
-    SetStatusTextId(m_host.IsAborted() ? 139 : 57345);
+    SetStatusTextId(m_host.IsAborted() ? MSG_ABORTED : MSG_READY);
     SetBusy(false);
 }
 
@@ -52,7 +53,7 @@ void CMainDialog::ExtractAllOutputs() {
     SetProgress(-1);
     SetBusy(false);
     RefreshOutputList(false);
-    SetStatusTextId(m_host.IsAborted() ? 139 : 57345);
+    SetStatusTextId(m_host.IsAborted() ? MSG_ABORTED : MSG_READY);
 }
 
 void CMainDialog::ClearAll() {

@@ -9,6 +9,7 @@
 
 #include "app/Settings.h"
 #include "app/StreamExtraction.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "ui/FolderBrowser.h"
 #include "ui/InputListView.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr int kMonitorPeriodMs = 3000;
-constexpr int kTextStreamExisting = 148;
-constexpr int kTextChooseStreamFolder = 345;
 
 }  // namespace
 
@@ -42,7 +41,7 @@ void CMainDialog::MonitorTick() {
     SyncInputs();
     if (tick.bCatalogueChanged) RefreshOutputList(false);
     if (tick.bAborted) {
-        SetStatusTextId(139);
+        SetStatusTextId(MSG_ABORTED);
         return;
     }
     StreamExtractPass();
@@ -57,7 +56,7 @@ void CMainDialog::StreamExtractPass() {
         }};
     ::StreamExtractPass(pass);
     SetBusy(false);
-    SetStatusTextId(m_host.IsAborted() ? 139 : 57345);
+    SetStatusTextId(m_host.IsAborted() ? MSG_ABORTED : MSG_READY);
 }
 
 void CMainDialog::SetStreamFolder(std::string folder) {
@@ -66,7 +65,7 @@ void CMainDialog::SetStreamFolder(std::string folder) {
 
 // The folder browser, or with "OldExtract" the file dialog in folder mode.
 bool CMainDialog::ChooseStreamFolder(std::string& folder) {
-    const QString title = QString::fromUtf8(LoadString(kTextChooseStreamFolder));
+    const QString title = QString::fromUtf8(LoadString(MSG_CHOOSE_STREAM_FOLDER));
     if (!m_settings.m_bOldExtract) return BrowseForFolder(this, folder, title);
     QFileDialog chooser(this, title, QString::fromStdString(folder));
     chooser.setObjectName("streamFolderDialog");
@@ -107,7 +106,7 @@ void CMainDialog::OnExtractStream() {
     if (m_outputs.IsEmpty()) return;
 
     SyncSelectionToRows();
-    const bool all = AskUser(this, QString::fromUtf8(LoadString(kTextStreamExisting)),
+    const bool all = AskUser(this, QString::fromUtf8(LoadString(MSG_STREAM_EXISTING)),
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     SetBusy(true);
     if (ScheduleListedOutputs(m_outputs, m_catalogue, all)) {

@@ -10,21 +10,18 @@
 #include <QVBoxLayout>
 
 #include "app/HelpTopics.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Naming.h"
 #include "ui/HelpPages.h"
 
-namespace {
-
-constexpr int kTextWildcardCaption = 450;
-
-}  // namespace
+namespace {}  // namespace
 
 CRenameDialog::CRenameDialog(QWidget* parent, const QString& name, Mode mode,
                              const CCatalogueSettings& settings)
     : QDialog(parent), m_eMode(mode), m_settings(settings) {
     setObjectName("renameDialog");
-    setWindowTitle(mode == WILDCARD ? QString::fromUtf8(LoadString(kTextWildcardCaption))
+    setWindowTitle(mode == WILDCARD ? QString::fromUtf8(LoadString(MSG_WILDCARD_CAPTION))
                                     : QString("Rename"));
 
     m_pFrom = new QLineEdit(name, this);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QToolBar>
 
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "ui/ProgressStatusBar.h"
 
@@ -19,7 +20,7 @@ CToolDialog::CToolDialog(QWidget* parent)
     m_pToolBar->setIconSize(QSize(24, 24));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
-    SetStatusTextId(57345);
+    SetStatusTextId(MSG_READY);
 
     QAction* toolBar = AddCommand(ID_VIEW_TOOLBAR, "&Toolbar", {}, "Show or hide the toolbar");
     toolBar->setCheckable(true);

@@ -6,19 +6,10 @@
 #include <string>
 #include <string_view>
 
-inline char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-inline bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
-}
+#include "core/io/TextChars.h"
 
 inline std::string UpperCopy(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = AsciiUpper(c);
+    for (char& c : out) c = static_cast<char>(UpperAscii(c));
     return out;
 }

@@ -5,8 +5,9 @@
 
 #include "core/Encoding.h"
 #include "core/Host.h"
+#include "core/MessageIds.h"
+#include "core/StringTable.h"
 #include "core/catalogue/CaseFold.h"
-#include "core/catalogue/CatalogueTexts.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
 #include "core/catalogue/SortInfo.h"
@@ -320,7 +321,7 @@ void MyCObArray::LogFoundPart(const CFInfo& part) const {
     what += part.m_strFullSubject.empty() ? part.m_strSubject : part.m_strFullSubject;
     what += " ]";
     const std::string numbers = std::to_string(part.m_nPart) + "/" + std::to_string(part.m_nTotal);
-    Log(FormatText(kTextFoundPart, what, numbers));
+    Log(FormatString(MSG_FOUND_PART, what, numbers));
 }
 
 int MyCObArray::InheritEncoding(const CFInfo& part) {

@@ -1,8 +1,7 @@
 #include "core/catalogue/FInfo.h"
 
-#include <cctype>
-
 #include "core/io/BufFile.h"
+#include "core/io/TextChars.h"
 
 namespace {
 int g_nLastId = 1;
@@ -77,19 +76,6 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_pNextDup = next;
     m_nID = id;
 }
-
-namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 bool CFInfo::IsSamePart(const CFInfo& b) const {
     if (m_strFileName != b.m_strFileName) {

@@ -11,19 +11,9 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/SortInfo.h"
+#include "core/io/TextChars.h"
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -73,7 +63,7 @@ std::string FitWholeName(std::string_view name) {
 bool MatchesDevice(std::string_view name, std::string_view device) {
     if (name.size() != device.size()) return false;
     for (size_t i = 0; i < name.size(); ++i)
-        if (device[i] != '?' && AsciiUpper(name[i]) != device[i]) return false;
+        if (device[i] != '?' && static_cast<char>(UpperAscii(name[i])) != device[i]) return false;
     return true;
 }
 

@@ -1,9 +1,10 @@
 #include "core/catalogue/SortInfo.h"
 
 #include "core/Encoding.h"
+#include "core/MessageIds.h"
+#include "core/StringTable.h"
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/catalogue/CatalogueTexts.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/io/BufFile.h"
@@ -427,7 +428,7 @@ int CSortInfo::SettleDuplicate(CFInfo* part, int existing, bool allowSwaps, bool
     if (part->m_nDataType != TYPE_UNKNOWN) scoreNewer += 3;
 
     const bool newerWins = scoreExisting < scoreNewer;
-    Log(FormatText(kTextDuplicateDropped, newerWins ? kTextExisting : kTextNewer));
+    Log(FormatString(MSG_DUPLICATE_DROPPED, LoadString(newerWins ? MSG_EXISTING : MSG_NEWER)));
 
     if (newerWins) {
         ++m_nKeptNewer;
@@ -480,7 +481,7 @@ int CSortInfo::KeepBothCopies(CFInfo* part) {
     } else {
         ++m_nFound;
     }
-    Log(kTextNotDiscarding);
+    Log(LoadString(MSG_DUPLICATE_KEPT));
     bool seen = false;
     for (int j = 0; j < GetSize(); ++j) {
         const CFInfo* r = GetAt(j);

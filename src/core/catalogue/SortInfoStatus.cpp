@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/Encoding.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/Catalogue.h"
@@ -304,5 +305,5 @@ std::string CSortInfo::MissingParts(const CFInfo* first) const {
         last = std::max(last, number);
     }
     if (m_nExpected > 0 && m_nExpected > last) AppendMissingRange(missing, last + 1, m_nExpected);
-    return missing.empty() ? std::string(LoadString(128)) : missing;
+    return missing.empty() ? std::string(LoadString(MSG_NONE)) : missing;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/decode/LineResults.h"
+#include "core/LineResults.h"
 
 class CBufFile;
 

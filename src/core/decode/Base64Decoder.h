@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/decode/LineResults.h"
+#include "core/LineResults.h"
 
 class CBufFile;
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/MessageIds.h"
 #include "core/decode/BinHexRunLength.h"
 #include "core/decode/SixBitTables.h"
 #include "core/io/BufFile.h"
@@ -246,11 +247,11 @@ int DecodeBinHexFile(const std::string& tempPath, CBufFile* output, CBinHexHeade
 int BinHexResultMessage(int result) {
     switch (result) {
         case BINHEX_NOT_DECODED:
-            return kMsgExtractError;
+            return MSG_EXTRACT_ERROR;
         case BINHEX_SHORT:
-            return kMsgBinHexShort;
+            return MSG_UNEXPECTED_END;
         case BINHEX_BAD_FORK_CRC:
-            return kMsgBinHexBadCrc;
+            return MSG_INVALID_CRC;
         default:
             return 0;
     }

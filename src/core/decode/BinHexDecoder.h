@@ -57,13 +57,5 @@ int DecodeBinHexText(std::string_view chars, const BinHexSink& sink,
 int DecodeBinHexFile(const std::string& tempPath, CBufFile* output,
                      CBinHexHeader* header = nullptr);
 
-// The string-table numbers of the BinHex messages; the log turns them into
-// texts.
-inline constexpr int kMsgBinHexDescription = 113;
-inline constexpr int kMsgBinHexDecoding = 342;
-inline constexpr int kMsgBinHexShort = 310;
-inline constexpr int kMsgBinHexBadCrc = 312;
-inline constexpr int kMsgExtractError = 123;
-
 // The message a result is reported with (0 for the results that wrote a fork).
 int BinHexResultMessage(int result);

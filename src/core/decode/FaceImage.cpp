@@ -1,4 +1,5 @@
 #include "core/decode/FaceImage.h"
+#include "core/io/TextChars.h"
 
 #if QDX_HAVE_COMPFACE
 // The library's header declares C functions without C++ linkage and defines
@@ -18,13 +19,6 @@ void Put16(uint8_t* p, unsigned v) {
 void Put32(uint8_t* p, uint32_t v) {
     Put16(p, v & 0xFFFF);
     Put16(p + 2, v >> 16);
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 #if QDX_HAVE_COMPFACE

@@ -14,13 +14,6 @@ namespace {
 // rule; on them a stray "=" is taken as noise and dropped.
 constexpr int kLongQPLine = 79;
 
-constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 int LineLength(const char* line, int length) {
     return length >= 0 ? length : static_cast<int>(std::strlen(line));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The XXencode line decoder.
 
-#include "core/decode/LineResults.h"
+#include "core/LineResults.h"
 
 class CBufFile;
 

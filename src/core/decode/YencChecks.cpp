@@ -1,5 +1,6 @@
 #include "core/decode/YencChecks.h"
 
+#include "core/MessageIds.h"
 #include "core/decode/YencDecoder.h"
 
 bool ClosesYencFile(const CYencPartFacts& facts) {
@@ -31,11 +32,11 @@ bool IsLastYencPart(int part, int total, int expectedCount) {
 int YencFaultMessage(int fault) {
     switch (fault) {
         case YENC_FAULT_SIZE:
-            return kMsgYencSize;
+            return MSG_YENC_SIZE;
         case YENC_FAULT_FILE_CRC:
-            return kMsgYencFileCrc;
+            return MSG_YENC_FILE_CRC;
         case YENC_FAULT_PART_CRC:
-            return kMsgYencPartCrc;
+            return MSG_YENC_PART_CRC;
         default:
             return 0;
     }

@@ -42,11 +42,5 @@ int CheckYencPartTolerant(const CYencPartFacts& facts, const CYencState& state);
 // count of its output file.
 bool IsLastYencPart(int part, int total, int expectedCount);
 
-// The string-table numbers of the yEnc messages; the log turns them into texts.
-inline constexpr int kMsgYencDescription = 117;
-inline constexpr int kMsgYencPartCrc = 319;
-inline constexpr int kMsgYencSize = 320;
-inline constexpr int kMsgYencFileCrc = 321;
-
 // The message number of one fault bit (0 for anything else).
 int YencFaultMessage(int fault);

@@ -7,17 +7,6 @@ namespace {
 
 constexpr size_t kMaxNameBytes = 256;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A number kept in an int: a larger one stops at its limit.
 int FindInt(std::string_view line, std::string_view key) {
     int64_t v = 0;

@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "core/Host.h"
+#include "core/LineResults.h"
 #include "core/Log.h"
 #include "core/MessageIds.h"
 #include "core/catalogue/FInfo.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/Base64Decoder.h"
 #include "core/decode/DecodedBytes.h"
-#include "core/decode/LineResults.h"
 #include "core/decode/UUDecoder.h"
 #include "core/decode/XXDecoder.h"
 #include "core/extract/Extractor.h"

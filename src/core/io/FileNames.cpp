@@ -21,10 +21,6 @@ constexpr std::array<bool, 256> MakeFolderChars() {
 }
 constexpr std::array<bool, 256> kFolderChars = MakeFolderChars();
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 size_t FindNoCase(std::string_view text, std::string_view needle) {
     if (needle.size() > text.size()) return std::string_view::npos;
     for (size_t i = 0; i + needle.size() <= text.size(); ++i)

@@ -18,6 +18,18 @@ constexpr bool IsWhiteSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a hexadecimal digit in either case, -1 for any other byte.
+constexpr int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 // "a" to "z" map to upper case, every other byte to itself: bytes above 0x7F
 // are never folded, so a keyword test ignoring case behaves the same in
 // every locale. A table, because the header tests run on every line.
@@ -37,6 +49,13 @@ constexpr uint8_t UpperAscii(char c) {
 
 constexpr bool EqualNoCase(char a, char b) {
     return UpperAscii(a) == UpperAscii(b);
+}
+
+constexpr bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!EqualNoCase(a[i], b[i])) return false;
+    return true;
 }
 
 constexpr bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

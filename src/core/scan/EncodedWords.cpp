@@ -6,6 +6,7 @@
 
 #include "core/decode/Base64Text.h"
 #include "core/decode/SixBitTables.h"
+#include "core/io/TextChars.h"
 #include "core/scan/NameCharset.h"
 
 namespace {
@@ -16,13 +17,6 @@ bool IsLetter(char c, char upper) {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 bool StartsUtf7(std::string_view charset) {

@@ -2,20 +2,10 @@
 
 #include <strings.h>
 
+#include "core/io/TextChars.h"
 #include "core/scan/NameCharset.h"
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string PercentDecoded(std::string_view text) {
     std::string out;

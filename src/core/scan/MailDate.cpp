@@ -1,4 +1,5 @@
 #include "core/scan/MailDate.h"
+#include "core/io/TextChars.h"
 
 #include <climits>
 #include <string>
@@ -7,10 +8,6 @@ namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // A small reader with the conventions of scanf: a number or a word skips

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/catalogue/Naming.h"
+#include "core/io/TextChars.h"
 #include "core/scan/HeaderLine.h"
 #include "core/scan/Subject.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 std::string_view Trim(std::string_view text) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/LineResults.h"
 #include "core/decode/BNewsDecoder.h"
 #include "core/decode/Base64Decoder.h"
 #include "core/decode/DecodeTestSupport.h"
-#include "core/decode/LineResults.h"
 #include "core/decode/UUDecoder.h"
 #include "core/decode/XXDecoder.h"
 
