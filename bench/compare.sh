@@ -11,12 +11,13 @@
 # installed into WORK_FOLDER/node when npm can get it; without it the corpus
 # has no yEnc), and plain messages.
 #
-# The two programs run alternately, three times each, on a warm page cache:
+# The two programs run alternately, three times each (RUNS=N for N), on a
+# warm page cache:
 #   qdx32win --outdir=DIR --extract corpus.mbox
 #   uudeview -i -n -q -p DIR corpus.mbox
 # After every run each decoded file is compared with its original. Printed:
-# every run's time, each program's median in MB/s (10^6 bytes of mbox per
-# second) and the ratio of the two.
+# every run's wall and CPU time, each program's medians (wall time also in
+# MB/s, 10^6 bytes of mbox per second) and the ratios of the two.
 #
 # The program is QDX_PROGRAM when set, else the Release build in build-rel/
 # (configured when missing, brought up to date with -j1).
@@ -26,7 +27,7 @@ root=$PWD
 
 megabytes=${1:-200}
 work=${2:-${TMPDIR:-/tmp}/qdx-compare}
-runs=3
+runs=${RUNS:-3}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
@@ -40,42 +41,38 @@ files=$(wc -l <"$corpus/manifest.tsv")
 echo "corpus: $mbox, $bytes bytes, $files encoded files"
 cut -f2 "$corpus/manifest.tsv" | sort | uniq -c | awk '{printf "  %-6s %d\n", $2, $1}'
 
-now() { date +%s.%N; }
-calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 cat "$mbox" >/dev/null # warm the page cache for both
 
-declare -a qdx_times uud_times
+declare -a qdx_times uud_times qdx_cpus uud_cpus
 failed=0
 for ((i = 1; i <= runs; i++)); do
   out=$work/out-qdx
   rm -rf "$out" && mkdir -p "$out"
-  start=$(now)
-  status=0
-  "$program" --outdir="$out" --extract "$mbox" >"$work/qdx.log" 2>&1 || status=$?
-  end=$(now)
-  qdx_times+=("$(calc "$end - $start")")
-  printf 'run %d  qdx32win  %6.2f s  exit %d\n' "$i" "${qdx_times[-1]}" "$status"
+  timed "$work/qdx.log" "$program" --outdir="$out" --extract "$mbox"
+  qdx_times+=("$took")
+  qdx_cpus+=("$cpu")
+  printf 'run %d  qdx32win  %6.2f s  cpu %6.2f s  exit %d\n' "$i" "$took" "$cpu" "$status"
   python3 bench/corpus.py check "$corpus" "$out" || failed=1
 
   out=$work/out-uudeview
   rm -rf "$out" && mkdir -p "$out"
-  start=$(now)
-  status=0
-  uudeview -i -n -q -p "$out" "$mbox" >"$work/uudeview.log" 2>&1 || status=$?
-  end=$(now)
-  uud_times+=("$(calc "$end - $start")")
-  printf 'run %d  uudeview  %6.2f s  exit %d\n' "$i" "${uud_times[-1]}" "$status"
+  timed "$work/uudeview.log" uudeview -i -n -q -p "$out" "$mbox"
+  uud_times+=("$took")
+  uud_cpus+=("$cpu")
+  printf 'run %d  uudeview  %6.2f s  cpu %6.2f s  exit %d\n' "$i" "$took" "$cpu" "$status"
   python3 bench/corpus.py check "$corpus" "$out" || true
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 qdx=$(median "${qdx_times[@]}")
 uud=$(median "${uud_times[@]}")
+qdx_cpu=$(median "${qdx_cpus[@]}")
+uud_cpu=$(median "${uud_cpus[@]}")
 rate() { calc "$bytes / 1000000 / $1"; }
 printf '\nmedian of %d runs on %d MB:\n' "$runs" "$((bytes / 1000000))"
-printf '  qdx32win  %6.2f s  %7.1f MB/s\n' "$qdx" "$(rate "$qdx")"
-printf '  uudeview  %6.2f s  %7.1f MB/s\n' "$uud" "$(rate "$uud")"
-printf '  qdx32win is %.2f times as fast as uudeview\n' "$(calc "$uud / $qdx")"
+printf '  qdx32win  %6.2f s  %7.1f MB/s  cpu %6.2f s\n' "$qdx" "$(rate "$qdx")" "$qdx_cpu"
+printf '  uudeview  %6.2f s  %7.1f MB/s  cpu %6.2f s\n' "$uud" "$(rate "$uud")" "$uud_cpu"
+printf '  qdx32win is %.2f times as fast as uudeview (%.2f times in CPU time)\n' \
+  "$(calc "$uud / $qdx")" "$(calc "$uud_cpu / $qdx_cpu")"
 if [ "$failed" -ne 0 ]; then
   echo "compare: qdx32win did not decode every file exactly (see above, log in $work/qdx.log)" >&2
   exit 1

@@ -1,7 +1,7 @@
 # Shared by the benchmark scripts that need the generated mbox corpus:
 # sourced, after `root` (the source tree) and `work` (the work folder) are
-# set. Defines need, ensure_yencode, ensure_corpus, ensure_manyparts and
-# ensure_program.
+# set. Defines need, ensure_yencode, ensure_corpus, ensure_manyparts,
+# ensure_program, and the timing helpers calc, median and timed.
 
 need() { command -v "$1" >/dev/null || { echo "bench: $1 is missing (scripts/deps.sh installs it)" >&2; exit 2; }; }
 
@@ -69,4 +69,20 @@ ensure_manyparts() {
     python3 "$root/bench/manyparts.py" generate "$1" "$corpus"
   fi
   mbox=$corpus/corpus.mbox
+}
+
+calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# timed FILE COMMAND...: runs the command under /usr/bin/time, its output
+# into FILE; sets took (wall seconds), cpu (user and system seconds), rss
+# (peak KB) and status.
+timed() {
+  local log=$1 user sys
+  shift
+  status=0
+  [ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (Debian package time)" >&2; exit 2; }
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" >"$log" 2>&1 || status=$?
+  read -r took user sys rss <"$work/time.txt"
+  cpu=$(calc "$user + $sys")
 }

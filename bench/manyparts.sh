@@ -10,7 +10,8 @@
 # WORK_FOLDER (default $TMPDIR/qdx-manyparts) keeps the corpus for the next
 # run of the same size, and the outputs.
 #
-# The two programs run alternately, three times each, on a warm page cache:
+# The two programs run alternately, three times each (RUNS=N for N), on a
+# warm page cache:
 #   qdx32win --outdir=DIR --extract corpus.mbox
 #   uudeview -i -n -q -p DIR corpus.mbox
 # and this program also lists the corpus without extracting it
@@ -26,13 +27,12 @@ root=$PWD
 
 postings=${1:-20000}
 work=${2:-${TMPDIR:-/tmp}/qdx-manyparts}
-runs=3
+runs=${RUNS:-3}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
 . "$root/bench/corpus-setup.sh"
 need uudeview
-[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (Debian package time)" >&2; exit 2; }
 
 ensure_program
 ensure_manyparts "$postings"
@@ -41,20 +41,7 @@ outputs=$(wc -l <"$corpus/manifest.tsv")
 parts=$(grep -c '^Subject: ' "$mbox")
 echo "corpus: $mbox, $bytes bytes, $parts parts, $outputs outputs"
 
-calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 cat "$mbox" >/dev/null # warm the page cache for both
-
-# timed FILE COMMAND...: runs the command under /usr/bin/time, its output
-# into FILE; sets took (wall seconds), cpu (user and system seconds), rss
-# (peak KB) and status.
-timed() {
-  local log=$1 user sys
-  shift
-  status=0
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" >"$log" 2>&1 || status=$?
-  read -r took user sys rss <"$work/time.txt"
-  cpu=$(calc "$user + $sys")
-}
 
 declare -a qdx_times uud_times list_times qdx_cpus uud_cpus list_cpus
 rss_list=0
@@ -88,7 +75,6 @@ for ((i = 1; i <= runs; i++)); do
   python3 bench/corpus.py check "$corpus" "$out" || true
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 list=$(median "${list_times[@]}")
 qdx=$(median "${qdx_times[@]}")
 uud=$(median "${uud_times[@]}")
