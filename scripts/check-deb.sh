@@ -23,7 +23,7 @@ command -v debootstrap >/dev/null || {
 }
 
 echo "check-deb: building the package in $build"
-cmake --build "$build" -j2 --target qdx32win >/dev/null
+cmake --build "$build" -j2 --target qdx32win qdx32win-window >/dev/null
 rm -f "$build"/qdx32win_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/qdx32win_*.deb)
@@ -61,6 +61,9 @@ in_jail env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/tmp/$(basena
 
 echo "check-deb: running the installed program"
 in_jail qdx32win --version
+# The window program is installed beside it and starts (its libraries are
+# the package's dependencies).
+in_jail qdx32win-window --version
 in_jail sh -c 'cd /tmp && qdx32win --extract --outdir=/tmp/out -q /tmp/samples' || {
   echo "check-deb: the batch extraction failed" >&2
   exit 1

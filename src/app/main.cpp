@@ -1,4 +1,6 @@
-// The program: a window for people, a batch mode for scripts.
+// The program: a window for people, a batch mode for scripts. Built twice
+// when the window is built: qdx32win, without the window's libraries, runs
+// batch commands and hands the rest to qdx32win-window, which has both.
 
 #include <unistd.h>
 
@@ -13,11 +15,13 @@
 
 #ifdef QDX_WITH_GUI
 #include "ui/GuiMain.h"
+#elif defined(QDX_WINDOW_BESIDE)
+#include "app/WindowProgram.h"
 #endif
 
 namespace {
 
-#ifdef QDX_WITH_GUI
+#if defined(QDX_WITH_GUI) || defined(QDX_WINDOW_BESIDE)
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
     if (commandLine.m_oSend) {
 #ifdef QDX_WITH_GUI
         return SendToRunningWindow(argc, argv, *commandLine.m_oSend);
+#elif defined(QDX_WINDOW_BESIDE)
+        return RunWindowProgram(argv, std::cerr);
 #else
         std::cerr << "qdx32win: --send needs the window, which this build does not have\n";
         return 1;
@@ -61,6 +67,8 @@ int main(int argc, char** argv) {
 #ifdef QDX_WITH_GUI
     if (!commandLine.IsBatchRun() && HasDisplay())
         return RunGui(argc, argv, commandLine, settings, location);
+#elif defined(QDX_WINDOW_BESIDE)
+    if (!commandLine.IsBatchRun() && HasDisplay()) return RunWindowProgram(argv, std::cerr);
 #endif
     if (commandLine.m_steps.empty() && !commandLine.IsBatchRun()) {
         std::cerr << CommandLineUsage();
