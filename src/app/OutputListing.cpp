@@ -1,6 +1,7 @@
 #include "app/OutputListing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -84,6 +85,20 @@ void AppendJsonString(std::string& out, std::string_view text) {
 
 }  // namespace
 
+// Appends ", \"key\": " and the number, or null when it is not known.
+void AppendNumberField(std::string& out, std::string_view key, int64_t value, bool known = true) {
+    out += ", \"";
+    out += key;
+    out += "\": ";
+    if (!known) {
+        out += "null";
+        return;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 std::string JsonString(std::string_view text) {
     std::string out;
     AppendJsonString(out, text);
@@ -142,29 +157,37 @@ std::string OutputListingJson(const MyCObArray& catalogue, const ShownPathFuncti
     }
     json += first ? "],\n  \"outputs\": [" : "\n  ],\n  \"outputs\": [";
     first = true;
+    bool haveShownInput = false;
+    std::string shownInput;
+    std::string shownInputJson;
     ForEachOutput(catalogue, [&](const CSortInfo& node, const COutputSpan& span) {
         json += first ? "\n    {\"name\": " : ",\n    {\"name\": ";
         first = false;
         AppendJsonString(json, span.strName);
         json += ", \"status\": ";
         AppendJsonString(json, NodeStatusWord(node));
-        json += ", \"found\": " + std::to_string(node.m_nFound);
-        json += ", \"expected\": " +
-                (node.m_nExpected > 0 ? std::to_string(node.m_nExpected) : std::string("null"));
-        json += ", \"size_kb\": " + std::to_string(span.nKB);
+        AppendNumberField(json, "found", node.m_nFound);
+        AppendNumberField(json, "expected", node.m_nExpected, node.m_nExpected > 0);
+        AppendNumberField(json, "size_kb", span.nKB);
         json += ",\n     \"parts\": [";
         for (int i = span.nFirst; i < span.nEnd; ++i) {
             const CFInfo& part = *node.GetAt(i);
             json += i == span.nFirst ? "\n      {\"input\": " : ",\n      {\"input\": ";
-            AppendJsonString(json, shownPath(part.m_strInputFile));
-            json += ", \"start\": " + std::to_string(part.m_llStartPos);
-            json += ", \"end\": " + std::to_string(part.m_llEndPos);
-            json += ", \"first_line\": " + std::to_string(part.m_nStartLine);
-            json += ", \"last_line\": " + std::to_string(part.m_nEndLine);
-            json += ", \"number\": " +
-                    (part.m_nPart >= 0 ? std::to_string(part.m_nPart) : std::string("null"));
-            json += ", \"total\": " +
-                    (part.m_nTotal > 0 ? std::to_string(part.m_nTotal) : std::string("null"));
+            // Parts come in runs from one input: its shown path is worked out
+            // once a run.
+            if (!haveShownInput || part.m_strInputFile != shownInput) {
+                haveShownInput = true;
+                shownInput = part.m_strInputFile;
+                shownInputJson.clear();
+                AppendJsonString(shownInputJson, shownPath(shownInput));
+            }
+            json += shownInputJson;
+            AppendNumberField(json, "start", part.m_llStartPos);
+            AppendNumberField(json, "end", part.m_llEndPos);
+            AppendNumberField(json, "first_line", part.m_nStartLine);
+            AppendNumberField(json, "last_line", part.m_nEndLine);
+            AppendNumberField(json, "number", part.m_nPart, part.m_nPart >= 0);
+            AppendNumberField(json, "total", part.m_nTotal, part.m_nTotal > 0);
             json += ", \"encoding\": ";
             AppendJsonString(json, EncodingShortName(part.m_nEncoding));
             json += "}";
