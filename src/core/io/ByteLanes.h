@@ -6,6 +6,7 @@
 // and which a function built for a later instruction set inlines as well) and
 // sixty-four at a time with AVX-512 BW (only inside functions built for it).
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -60,6 +61,21 @@ inline __m128i Before(int k) {
 // 0xFF in lanes k to 15 (k from 0 to 16).
 inline __m128i From(int k) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneSelect + 32 - k));
+}
+
+// The index of the first line feed or carriage return among the n bytes at
+// p, or n when there is none. Lines are short, so it looks at sixteen bytes
+// at a time and stops at the first vector that holds one.
+inline size_t FirstLineEnd(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const unsigned ends =
+            Bits(LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (ends) return i + static_cast<size_t>(__builtin_ctz(ends));
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r') return i;
+    return n;
 }
 
 // Counts set lanes over many vectors without a popcount (which the baseline

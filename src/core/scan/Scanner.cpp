@@ -95,7 +95,12 @@ void CScanner::PumpIfDue() {
 bool CScanner::ProcessLine() {
     PumpIfDue();
     if (m_bStop) return false;
-    if (!m_file.ReadLine(m_szRaw, kLineCapacity, &m_nRawLength, &m_bEnded)) return false;
+    CBufFile::CLineView line;
+    if (!m_file.ReadLineView(line, kLineCapacity)) return false;
+    std::memcpy(m_szRaw, line.text, static_cast<size_t>(line.length));
+    m_szRaw[line.length] = '\0';
+    m_nRawLength = line.length;
+    m_bEnded = line.ended;
     if (m_pRange && m_pRange->llStopOffset && m_llOffset + m_nRawLength > m_pRange->llStopOffset) {
         // The line reaches past the stop offset: it is left for the next run.
         m_bStop = true;
@@ -203,8 +208,7 @@ void CScanner::DetectIndentation() {
         int confirmed = 0;
         int peekLength = 0;
         if ((prefix == m_nPrefixLength && m_nIndentRun > 0) ||
-            (m_file.PeekLine(m_szPeek, 255, &peekLength) &&
-             IndentPrefixLength(m_szPeek, peekLength) == prefix))
+            (PeekRaw(255, &peekLength) && IndentPrefixLength(m_szPeek, peekLength) == prefix))
             confirmed = prefix;
         if (confirmed == m_nPrefixLength) {
             if (m_nIndentRun < kMaxIndentRun) ++m_nIndentRun;
@@ -227,9 +231,18 @@ void CScanner::DetectIndentation() {
         m_pRecord->m_nIndent = m_nPrefixLength;
 }
 
+bool CScanner::PeekRaw(int capacity, int* length) {
+    CBufFile::CLineView next;
+    if (!m_file.PeekLineView(next, capacity)) return false;
+    std::memcpy(m_szPeek, next.text, static_cast<size_t>(next.length));
+    m_szPeek[next.length] = '\0';
+    *length = next.length;
+    return true;
+}
+
 const char* CScanner::PeekNext(int capacity, int* length) {
     int n = 0;
-    if (!m_file.PeekLine(m_szPeek, capacity, &n)) {
+    if (!PeekRaw(capacity, &n)) {
         *length = 0;
         return nullptr;
     }
@@ -487,7 +500,7 @@ void CScanner::JoinSubjectContinuations() {
         int room = kLineCapacity - m_nLength;
         if (room < 3) return;
         int peekLength = 0;
-        if (!m_file.PeekLine(m_szPeek, kLineCapacity, &peekLength)) return;
+        if (!PeekRaw(kLineCapacity, &peekLength)) return;
         if (!IsBlank(m_szPeek[0]) || IsHeaderLine(m_szPeek, peekLength, true)) return;
         int length = 0;
         bool ended = false;

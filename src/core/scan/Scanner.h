@@ -164,6 +164,9 @@ class CScanner {
     bool LineContains(const char* word) const;
     bool IsBlankLine() const;
     char LastNonSpaceByte() const;
+    // Copies the next line (at most capacity - 1 bytes and its line end) to
+    // m_szPeek, zero-terminated, without moving on; false at the end.
+    bool PeekRaw(int capacity, int* length);
     // Peeks the next line; returns its text after the current prefix.
     const char* PeekNext(int capacity, int* length);
 
