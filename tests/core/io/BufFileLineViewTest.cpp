@@ -54,7 +54,9 @@ std::vector<Line> ViewedLines(const std::string& path, int capacity, bool peekFi
             break;
         }
         lines.push_back({std::string(view.text, static_cast<size_t>(view.length)), view.ended});
-        if (peekFirst) EXPECT_EQ(peeked, lines.back().bytes);
+        if (peekFirst) {
+            EXPECT_EQ(peeked, lines.back().bytes);
+        }
     }
     return lines;
 }
