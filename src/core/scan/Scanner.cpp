@@ -112,23 +112,29 @@ bool CScanner::ProcessLine() {
 
     FoldLineEnd();
     if (m_options.bAutoIndentDetect) DetectIndentation();
+    LineChanged();
     if (m_bBeginCheck) BeginCheck();
 
+    // The handlers of words that the line's first byte cannot begin are
+    // not run: they would find nothing to do.
+    using namespace line_start;
     TrackHeaderBlock();
     if (m_nBinHexState != 0) FollowBinHexState();
     TrackQuotedOriginal();
-    if (HandleFaceHeader()) m_bSkipRest = true;
-    if (!m_bSkipRest) TakeSenderAddress();
+    if (MayBe(kFace) && HandleFaceHeader()) m_bSkipRest = true;
+    if (!m_bSkipRest && MayBe(kFrom)) TakeSenderAddress();
 
-    if (!m_bSkipRest) m_bSkipRest = HandleKeywordLine();
+    if (!m_bSkipRest && MayBe(kKeyword | kMimeHeader | kDashes)) m_bSkipRest = HandleKeywordLine();
 
     if (!m_bSkipRest) {
-        if (m_bHeaderBlock) TakeDate();
+        if (m_bHeaderBlock && MayBe(kDate)) TakeDate();
         if (m_pRecord && DataEndTests()) m_bSkipRest = true;
     }
     if (!m_bSkipRest && m_pRecord) EndByHeaderRun();
-    if (!m_bSkipRest && m_bMimeBody) HandleContentHeaders();
-    if (!m_bSkipRest && m_pRecord) {
+    // Parameter lines continue a Content-Type header whatever they begin with.
+    if (!m_bSkipRest && m_bMimeBody && (m_bParamContinuation || MayBe(kMimeHeader)))
+        HandleContentHeaders();
+    if (!m_bSkipRest && m_pRecord && MayBe(kArticleOrSection)) {
         if (StartsWith("Article "))
             HandleArticleLine();
         else if (StartsWith("section "))
@@ -222,6 +228,7 @@ void CScanner::DetectIndentation() {
             std::memmove(m_szRaw, m_szRaw + confirmed,
                          static_cast<size_t>(m_nLength - confirmed + 1));
             m_nLength -= confirmed;
+            LineChanged();
         }
         return;
     }
@@ -258,7 +265,7 @@ bool CScanner::LineContains(const char* word) const {
     return std::strstr(m_szRaw, word) != nullptr;
 }
 
-bool CScanner::IsBlankLine() const {
+bool CScanner::IsBlankFromStart() const {
     for (int i = 0; i < m_nLength; ++i)
         if (!IsBlank(m_szRaw[i]) && m_szRaw[i] != '\n' && m_szRaw[i] != '\r') return false;
     return true;
@@ -422,6 +429,7 @@ void CScanner::CloseRecordBeforeSubject() {
 bool CScanner::ReadSubject(CSubjectInfo& subject) {
     if (HasEncodedWord(m_szRaw, m_nLength))
         m_nLength = DecodeEncodedWords(m_szRaw, m_szRaw, m_nLength);
+    LineChanged();
     m_mime.m_strFullSubject.clear();
     const bool counter = AnalyseSubject(
         std::string_view(m_szRaw + 8, static_cast<size_t>(std::max(m_nLength - 8, 0))), subject);
@@ -492,6 +500,7 @@ bool CScanner::HandleSeparatorLine() {
     if (subject.size() >= static_cast<size_t>(kLineCapacity)) return false;
     std::memcpy(m_szRaw, subject.c_str(), subject.size() + 1);
     m_nLength = static_cast<int>(subject.size());
+    LineChanged();
     return HandleSubjectLine();
 }
 
@@ -513,6 +522,7 @@ void CScanner::JoinSubjectContinuations() {
         std::memcpy(m_szRaw + m_nLength, m_szPeek + skip, static_cast<size_t>(length - skip));
         m_nLength += length - skip;
         FoldLineEnd();
+        LineChanged();
         if (!ended) return;
     }
 }
@@ -521,7 +531,7 @@ void CScanner::JoinSubjectContinuations() {
 
 void CScanner::EndByHeaderRun() {
     if (!m_bInData || m_bParamContinuation || m_options.bAssumeSorted) return;
-    if (!IsHeaderLine(m_szRaw, m_nLength, true)) return;
+    if (!HeaderLine()) return;
     CFInfo& r = *m_pRecord;
     if (r.m_nEncoding == ENC_QP || m_nLine - r.m_nStartLine <= 20) return;
     if (m_nLength > 30 && ClassifyDataLine(m_szRaw, m_nLength) != 0) return;
