@@ -64,14 +64,28 @@ inline __m128i From(int k) {
 }
 
 // The index of the first line feed or carriage return among the n bytes at
-// p, or n when there is none. Lines are short, so it looks at sixteen bytes
-// at a time and stops at the first vector that holds one.
+// p, or n when there is none. Thirty-two bytes a round (most lines end in
+// the second or third), the last bytes as the final sixteen again.
 inline size_t FirstLineEnd(const uint8_t* p, size_t n) {
     size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 32 <= n; i += 32) {
+        const __m128i low = LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        const __m128i high = LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
+        if (Bits(_mm_or_si128(low, high)) != 0)
+            return i + static_cast<size_t>(__builtin_ctz(Bits(low) | Bits(high) << 16));
+    }
+    if (i + 16 <= n) {
         const unsigned ends =
             Bits(LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
         if (ends) return i + static_cast<size_t>(__builtin_ctz(ends));
+        i += 16;
+    }
+    if (i < n && n >= 16) {
+        // The final sixteen bytes, of which the first 16 - (n - i) are seen.
+        const unsigned seen = static_cast<unsigned>(16 - (n - i));
+        const unsigned ends =
+            Bits(LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)))) >> seen;
+        return ends ? i + static_cast<size_t>(__builtin_ctz(ends)) : n;
     }
     for (; i < n; ++i)
         if (p[i] == '\n' || p[i] == '\r') return i;

@@ -81,8 +81,8 @@ TEST(ByteLanesTest, FirstLineEndFindsTheFirstCrOrLfAnywhere) {
     // Each line end byte at each place in the vector body and in the tail,
     // among bytes of many other values, with a later line end not taken.
     for (const uint8_t end : {uint8_t{'\n'}, uint8_t{'\r'}}) {
-        for (size_t at = 0; at < 40; ++at) {
-            uint8_t bytes[40];
+        for (size_t at = 0; at < 100; ++at) {
+            uint8_t bytes[100];
             for (size_t k = 0; k < sizeof bytes; ++k) bytes[k] = static_cast<uint8_t>(k * 7);
             for (size_t k = 0; k < sizeof bytes; ++k)
                 if (bytes[k] == '\n' || bytes[k] == '\r') bytes[k] = 'b';
