@@ -336,6 +336,108 @@ char* CBufFile::PeekLine(char* buffer, int capacity, int* length) {
     return result;
 }
 
+namespace {
+
+size_t FirstLineEnd(const uint8_t* p, size_t n) {
+#if defined(__SSE2__)
+    return byte_lanes::FirstLineEnd(p, n);
+#else
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r') return i;
+    return n;
+#endif
+}
+
+// The length of the line end at q (left bytes known there, all of them when
+// the data ends) when ReadLine stores it as it stands: LF not followed by
+// CR, CR LF, CR CR LF. 0 for the others, which it stores in another form.
+int ViewableTerminator(const uint8_t* q, size_t left) {
+    if (q[0] == '\n') return left > 1 && q[1] == '\r' ? 0 : 1;
+    if (left > 1 && q[1] == '\n') return 2;
+    if (left > 2 && q[1] == '\r' && q[2] == '\n') return 3;
+    return 0;
+}
+
+}  // namespace
+
+bool CBufFile::ReadLineView(CLineView& line, int capacity) {
+    return LineView(line, capacity, true);
+}
+
+bool CBufFile::PeekLineView(CLineView& line, int capacity) {
+    return LineView(line, capacity, false);
+}
+
+bool CBufFile::LineView(CLineView& line, int capacity, bool advance) {
+    // The compaction below keeps a whole line and its line end in the
+    // buffer only when a line is well below the block's size.
+    if (capacity < 2 || capacity > kBlockSize / 4) return CopiedLineView(line, capacity, advance);
+    const size_t limit = static_cast<size_t>(capacity - 1);
+    for (;;) {
+        const uint8_t* p = m_pReadBuf.get() + m_nReadPos;
+        const size_t avail = m_nReadCount - m_nReadPos;
+        const size_t k = FirstLineEnd(p, std::min(avail, limit));
+        size_t take = 0;
+        bool ended = true;
+        if (k == limit) {
+            // No line end in the first limit bytes: a piece of the line.
+            take = limit;
+            ended = false;
+        } else if (k < avail && (k + 2 < avail || m_bReadEnd)) {
+            const int terminator = ViewableTerminator(p + k, avail - k);
+            if (terminator == 0) return CopiedLineView(line, capacity, advance);
+            take = k + static_cast<size_t>(terminator);
+        } else if (k == avail && m_bReadEnd) {
+            // The last line, without a line end.
+            if (avail == 0) return false;
+            take = avail;
+        } else {
+            // The line or its line end runs on past the bytes read.
+            ReadOnBehindUnread();
+            continue;
+        }
+        line.text = reinterpret_cast<const char*>(p);
+        line.length = static_cast<int>(take);
+        line.ended = ended;
+        if (advance) m_nReadPos += static_cast<uint32_t>(take);
+        return true;
+    }
+}
+
+bool CBufFile::ReadOnBehindUnread() {
+    if (m_bReadEnd) return false;
+    const uint32_t unread = m_nReadCount - m_nReadPos;
+    std::memmove(m_pReadBuf.get(), m_pReadBuf.get() + m_nReadPos, unread);
+    const unsigned want = static_cast<unsigned>(kBlockSize) - unread;
+    const unsigned n = CFile::Read(m_pReadBuf.get() + unread, want);
+    m_llOsPos += n;
+    m_nReadPos = 0;
+    m_nReadCount = unread + n;
+    if (n < want) m_bReadEnd = true;
+    return n > 0;
+}
+
+bool CBufFile::CopiedLineView(CLineView& line, int capacity, bool advance) {
+    if (m_nLineCopyCapacity < capacity) {
+        m_lineCopy = std::make_unique<char[]>(static_cast<size_t>(capacity) + 2);
+        m_nLineCopyCapacity = capacity;
+    }
+    const uint32_t binary = m_nBinaryBytes;
+    const uint32_t text = m_nTextBytes;
+    int length = 0;
+    bool ended = false;
+    const int64_t back = GetPosition64();
+    const char* got = ReadLine(m_lineCopy.get(), capacity, &length, &ended);
+    if (!advance) Seek64(back, begin);
+    m_nBinaryBytes = binary;
+    m_nTextBytes = text;
+    if (!got) return false;
+    line.text = got;
+    line.length = length;
+    line.ended = ended;
+    return true;
+}
+
 // ---------------------------------------------------------------- whole-file helpers
 
 void CBufFile::AppendTo(CBufFile& target) {

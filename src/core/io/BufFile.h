@@ -50,6 +50,25 @@ class CBufFile : public CFile {
     // Reads the next line and goes back, so that ReadLine returns it again.
     char* PeekLine(char* buffer, int capacity, int* length = nullptr);
 
+    // A line for readers that only look at it, with exactly the bytes,
+    // length and ended that ReadLine gives for the same capacity. text
+    // points into the read buffer when the line and its line end lie whole
+    // there as ReadLine stores them, and into a copy of the file's own
+    // otherwise (LF CR, a lone CR). It is not zero-terminated, and it is
+    // valid until the next read, peek or seek. The byte counters are left
+    // alone: they count what is written.
+    struct CLineView {
+        const char* text = nullptr;
+        int length = 0;
+        bool ended = false;
+    };
+    // False at the end of the data.
+    bool ReadLineView(CLineView& line, int capacity);
+    // The next line as ReadLineView gives it, without moving on. A line that
+    // runs past the block moves the unread bytes to the buffer's start and
+    // reads on behind them, so that a peek never reads a block twice.
+    bool PeekLineView(CLineView& line, int capacity);
+
     int GetChar();
     void UngetChar(int byte);
     void PutChar(int byte);
@@ -89,6 +108,12 @@ class CBufFile : public CFile {
     // Copies bytes up to a CR or LF (or max bytes) from the read buffer.
     int CopyLineBytes(char* out, int max);
     int StoreTerminator(char* out, int first);
+    bool LineView(CLineView& line, int capacity, bool advance);
+    // The rare lines whose stored form differs from their bytes, through
+    // ReadLine into m_lineCopy.
+    bool CopiedLineView(CLineView& line, int capacity, bool advance);
+    // Moves the unread bytes to the buffer's start and fills the rest.
+    bool ReadOnBehindUnread();
 
     std::string m_strReopenName;
     std::unique_ptr<uint8_t[]> m_pWriteBuf;
@@ -104,4 +129,6 @@ class CBufFile : public CFile {
     // The descriptor's pointer as we last moved it, so that logical
     // positions need no system call.
     int64_t m_llOsPos = 0;
+    std::unique_ptr<char[]> m_lineCopy;
+    int m_nLineCopyCapacity = 0;
 };

@@ -6,6 +6,7 @@
 // and which a function built for a later instruction set inlines as well) and
 // sixty-four at a time with AVX-512 BW (only inside functions built for it).
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -60,6 +61,35 @@ inline __m128i Before(int k) {
 // 0xFF in lanes k to 15 (k from 0 to 16).
 inline __m128i From(int k) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneSelect + 32 - k));
+}
+
+// The index of the first line feed or carriage return among the n bytes at
+// p, or n when there is none. Thirty-two bytes a round (most lines end in
+// the second or third), the last bytes as the final sixteen again.
+inline size_t FirstLineEnd(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m128i low = LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        const __m128i high = LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
+        if (Bits(_mm_or_si128(low, high)) != 0)
+            return i + static_cast<size_t>(__builtin_ctz(Bits(low) | Bits(high) << 16));
+    }
+    if (i + 16 <= n) {
+        const unsigned ends =
+            Bits(LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (ends) return i + static_cast<size_t>(__builtin_ctz(ends));
+        i += 16;
+    }
+    if (i < n && n >= 16) {
+        // The final sixteen bytes, of which the first 16 - (n - i) are seen.
+        const unsigned seen = static_cast<unsigned>(16 - (n - i));
+        const unsigned ends =
+            Bits(LineEnd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)))) >> seen;
+        return ends ? i + static_cast<size_t>(__builtin_ctz(ends)) : n;
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r') return i;
+    return n;
 }
 
 // Counts set lanes over many vectors without a popcount (which the baseline

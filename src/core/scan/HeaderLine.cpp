@@ -123,9 +123,7 @@ static_assert(KeywordsStartWithTwoLetters(), "the pair table needs two literal l
 // that share the line's first letter (ignoring case) are tried, and only
 // when some keyword starts with its first two letters.
 bool MatchesAnyKeyword(std::string_view line) {
-    if (line.size() < 2) return false;
-    const size_t pair = static_cast<size_t>(UpperAscii(line[0])) * 256 + UpperAscii(line[1]);
-    if ((kKeywordStarts[pair / 64] >> (pair % 64) & 1) == 0) return false;
+    if (line.size() < 2 || !HeaderKeywordStartsWith(line[0], line[1])) return false;
     const uint8_t letter = UpperAscii(line[0]);
     for (int i = kFirstKeyword[static_cast<uint8_t>(line[0])]; i < kKeywordCount; ++i) {
         if (UpperAscii(kHeaderKeywords[i][0]) > letter) break;
@@ -150,6 +148,11 @@ bool BytesEqual(char a, char b, bool ignoreCase) {
 
 }  // namespace
 
+bool HeaderKeywordStartsWith(char first, char second) {
+    const size_t pair = static_cast<size_t>(UpperAscii(first)) * 256 + UpperAscii(second);
+    return (kKeywordStarts[pair / 64] >> (pair % 64) & 1) != 0;
+}
+
 bool IsHeaderLine(const char* line, int length, bool strict) {
     if (!line || length < 0) return false;
     const size_t n = length == 0 ? std::strlen(line) : static_cast<size_t>(length);
@@ -158,6 +161,11 @@ bool IsHeaderLine(const char* line, int length, bool strict) {
 
 bool IsHeaderLine(std::string_view line, bool strict) {
     if (line.empty() || IsWhiteSpace(line[0])) return false;
+    // Strictly, a header begins with a keyword's first two letters ("From "
+    // shares them with "From: "); most lines fail here, before the walk to
+    // the line's end below. Only line ends are cut from the end, so when the
+    // cut line still has two bytes they are these two.
+    if (strict && (line.size() < 2 || !HeaderKeywordStartsWith(line[0], line[1]))) return false;
     // The line end is no part of the header: "From a@\n" has nothing after
     // its at-sign.
     while (line.size() > 1 && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);

@@ -11,6 +11,11 @@
 // strict: only the keywords of the header table (and the mailbox "From "
 // separator) count; otherwise any "Word: value" line counts as well.
 bool IsHeaderLine(const char* line, int length, bool strict);
+
+// Whether some keyword of the strict test begins with these two bytes,
+// ignoring case ("From " shares its two with "From: "): a line that begins
+// with two others is no strict header line.
+bool HeaderKeywordStartsWith(char first, char second);
 bool IsHeaderLine(std::string_view line, bool strict);
 
 // Wildcard match of a whole text: "*" any run of bytes, "?" any one byte,

@@ -20,10 +20,10 @@
 // ------------------------------------------------------------------ step 8
 
 void CScanner::TrackHeaderBlock() {
-    const bool header = IsHeaderLine(m_szRaw, m_nLength, true);
+    const bool header = HeaderLine();
     if (m_bHeaderBlock) {
         if (!header || IsBlankLine()) m_bHeaderBlock = false;
-    } else if (StartsWithNoCase("Mime-Version:")) {
+    } else if (MayBe(line_start::kMimeHeader) && StartsWithNoCase("Mime-Version:")) {
         m_bHeaderBlock = true;
     } else if (!m_pRecord && !m_bInData && m_szRaw[0] != 'C' && header) {
         m_bHeaderBlock = true;
@@ -33,7 +33,7 @@ void CScanner::TrackHeaderBlock() {
 }
 
 void CScanner::TrackQuotedOriginal() {
-    if (m_bQuotedOriginal && !IsHeaderLine(m_szRaw, m_nLength, true)) m_bQuotedOriginal = false;
+    if (m_bQuotedOriginal && !HeaderLine()) m_bQuotedOriginal = false;
     if (m_pRecord && (m_pRecord->m_nEncoding == ENC_TEXT || m_pRecord->m_nEncoding == ENC_QP) &&
         LastNonSpaceByte() == '-' && WildMatch(m_szRaw, "*--*Original Message*--*", true) == 1)
         m_bQuotedOriginal = true;
@@ -43,7 +43,7 @@ bool CScanner::HandleFaceHeader() {
     if (!m_options.bEnableXFace) return false;
     const bool xface = StartsWithNoCase("X-Face: ");
     if (!xface && !StartsWith("Face: ")) return false;
-    if (!IsHeaderLine(m_szRaw, m_nLength, true)) return false;
+    if (!HeaderLine()) return false;
     FileFaceRecord(xface);
     return true;
 }

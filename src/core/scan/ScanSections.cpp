@@ -126,6 +126,7 @@ void CScanner::JoinWrappedBeginLine() {
         m_nLength += std::max(add, 0);
         m_szRaw[m_nLength++] = '\n';
         m_szRaw[m_nLength] = '\0';
+        LineChanged();
         ++joined;
     }
     m_file.Seek64(back, CFile::begin);
@@ -477,8 +478,7 @@ bool CScanner::DataEndTests() {
         const long long e = static_cast<long long>(r.m_nPartSize) * 41 / 40;
         const long long lines = m_nLine - r.m_nStartLine;
         const long long allowance = lines > e / 247 ? e + 2 * lines : e + 2 * (e / 247);
-        if (m_llOffset + m_nRawLength - r.m_llStartPos >= allowance ||
-            IsHeaderLine(m_szRaw, m_nLength, true)) {
+        if (m_llOffset + m_nRawLength - r.m_llStartPos >= allowance || HeaderLine()) {
             FileSectionEndingHere();
             return true;
         }
@@ -523,7 +523,7 @@ bool CScanner::Base64EndTests() {
         // counted without testing its alphabet again.
         m_bBase64WholeLine = m_bInData && IsWholeBase64Line(false);
     } else if (m_nLength < m_nBase64LineLength) {
-        if (!blank && !IsHeaderLine(m_szRaw, m_nLength, true)) {
+        if (!blank && !HeaderLine()) {
             m_bBase64WholeLine = m_bInData && IsWholeBase64Line(true);
             return false;
         }

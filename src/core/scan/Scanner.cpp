@@ -95,7 +95,12 @@ void CScanner::PumpIfDue() {
 bool CScanner::ProcessLine() {
     PumpIfDue();
     if (m_bStop) return false;
-    if (!m_file.ReadLine(m_szRaw, kLineCapacity, &m_nRawLength, &m_bEnded)) return false;
+    CBufFile::CLineView line;
+    if (!m_file.ReadLineView(line, kLineCapacity)) return false;
+    std::memcpy(m_szRaw, line.text, static_cast<size_t>(line.length));
+    m_szRaw[line.length] = '\0';
+    m_nRawLength = line.length;
+    m_bEnded = line.ended;
     if (m_pRange && m_pRange->llStopOffset && m_llOffset + m_nRawLength > m_pRange->llStopOffset) {
         // The line reaches past the stop offset: it is left for the next run.
         m_bStop = true;
@@ -107,23 +112,29 @@ bool CScanner::ProcessLine() {
 
     FoldLineEnd();
     if (m_options.bAutoIndentDetect) DetectIndentation();
+    LineChanged();
     if (m_bBeginCheck) BeginCheck();
 
+    // The handlers of words that the line's first byte cannot begin are
+    // not run: they would find nothing to do.
+    using namespace line_start;
     TrackHeaderBlock();
     if (m_nBinHexState != 0) FollowBinHexState();
     TrackQuotedOriginal();
-    if (HandleFaceHeader()) m_bSkipRest = true;
-    if (!m_bSkipRest) TakeSenderAddress();
+    if (MayBe(kFace) && HandleFaceHeader()) m_bSkipRest = true;
+    if (!m_bSkipRest && MayBe(kFrom)) TakeSenderAddress();
 
-    if (!m_bSkipRest) m_bSkipRest = HandleKeywordLine();
+    if (!m_bSkipRest && MayBe(kKeyword | kMimeHeader | kDashes)) m_bSkipRest = HandleKeywordLine();
 
     if (!m_bSkipRest) {
-        if (m_bHeaderBlock) TakeDate();
+        if (m_bHeaderBlock && MayBe(kDate)) TakeDate();
         if (m_pRecord && DataEndTests()) m_bSkipRest = true;
     }
     if (!m_bSkipRest && m_pRecord) EndByHeaderRun();
-    if (!m_bSkipRest && m_bMimeBody) HandleContentHeaders();
-    if (!m_bSkipRest && m_pRecord) {
+    // Parameter lines continue a Content-Type header whatever they begin with.
+    if (!m_bSkipRest && m_bMimeBody && (m_bParamContinuation || MayBe(kMimeHeader)))
+        HandleContentHeaders();
+    if (!m_bSkipRest && m_pRecord && MayBe(kArticleOrSection)) {
         if (StartsWith("Article "))
             HandleArticleLine();
         else if (StartsWith("section "))
@@ -203,8 +214,7 @@ void CScanner::DetectIndentation() {
         int confirmed = 0;
         int peekLength = 0;
         if ((prefix == m_nPrefixLength && m_nIndentRun > 0) ||
-            (m_file.PeekLine(m_szPeek, 255, &peekLength) &&
-             IndentPrefixLength(m_szPeek, peekLength) == prefix))
+            (PeekRaw(255, &peekLength) && IndentPrefixLength(m_szPeek, peekLength) == prefix))
             confirmed = prefix;
         if (confirmed == m_nPrefixLength) {
             if (m_nIndentRun < kMaxIndentRun) ++m_nIndentRun;
@@ -218,6 +228,7 @@ void CScanner::DetectIndentation() {
             std::memmove(m_szRaw, m_szRaw + confirmed,
                          static_cast<size_t>(m_nLength - confirmed + 1));
             m_nLength -= confirmed;
+            LineChanged();
         }
         return;
     }
@@ -227,9 +238,18 @@ void CScanner::DetectIndentation() {
         m_pRecord->m_nIndent = m_nPrefixLength;
 }
 
+bool CScanner::PeekRaw(int capacity, int* length) {
+    CBufFile::CLineView next;
+    if (!m_file.PeekLineView(next, capacity)) return false;
+    std::memcpy(m_szPeek, next.text, static_cast<size_t>(next.length));
+    m_szPeek[next.length] = '\0';
+    *length = next.length;
+    return true;
+}
+
 const char* CScanner::PeekNext(int capacity, int* length) {
     int n = 0;
-    if (!m_file.PeekLine(m_szPeek, capacity, &n)) {
+    if (!PeekRaw(capacity, &n)) {
         *length = 0;
         return nullptr;
     }
@@ -245,7 +265,7 @@ bool CScanner::LineContains(const char* word) const {
     return std::strstr(m_szRaw, word) != nullptr;
 }
 
-bool CScanner::IsBlankLine() const {
+bool CScanner::IsBlankFromStart() const {
     for (int i = 0; i < m_nLength; ++i)
         if (!IsBlank(m_szRaw[i]) && m_szRaw[i] != '\n' && m_szRaw[i] != '\r') return false;
     return true;
@@ -409,6 +429,7 @@ void CScanner::CloseRecordBeforeSubject() {
 bool CScanner::ReadSubject(CSubjectInfo& subject) {
     if (HasEncodedWord(m_szRaw, m_nLength))
         m_nLength = DecodeEncodedWords(m_szRaw, m_szRaw, m_nLength);
+    LineChanged();
     m_mime.m_strFullSubject.clear();
     const bool counter = AnalyseSubject(
         std::string_view(m_szRaw + 8, static_cast<size_t>(std::max(m_nLength - 8, 0))), subject);
@@ -479,6 +500,7 @@ bool CScanner::HandleSeparatorLine() {
     if (subject.size() >= static_cast<size_t>(kLineCapacity)) return false;
     std::memcpy(m_szRaw, subject.c_str(), subject.size() + 1);
     m_nLength = static_cast<int>(subject.size());
+    LineChanged();
     return HandleSubjectLine();
 }
 
@@ -487,7 +509,7 @@ void CScanner::JoinSubjectContinuations() {
         int room = kLineCapacity - m_nLength;
         if (room < 3) return;
         int peekLength = 0;
-        if (!m_file.PeekLine(m_szPeek, kLineCapacity, &peekLength)) return;
+        if (!PeekRaw(kLineCapacity, &peekLength)) return;
         if (!IsBlank(m_szPeek[0]) || IsHeaderLine(m_szPeek, peekLength, true)) return;
         int length = 0;
         bool ended = false;
@@ -500,6 +522,7 @@ void CScanner::JoinSubjectContinuations() {
         std::memcpy(m_szRaw + m_nLength, m_szPeek + skip, static_cast<size_t>(length - skip));
         m_nLength += length - skip;
         FoldLineEnd();
+        LineChanged();
         if (!ended) return;
     }
 }
@@ -508,7 +531,7 @@ void CScanner::JoinSubjectContinuations() {
 
 void CScanner::EndByHeaderRun() {
     if (!m_bInData || m_bParamContinuation || m_options.bAssumeSorted) return;
-    if (!IsHeaderLine(m_szRaw, m_nLength, true)) return;
+    if (!HeaderLine()) return;
     CFInfo& r = *m_pRecord;
     if (r.m_nEncoding == ENC_QP || m_nLine - r.m_nStartLine <= 20) return;
     if (m_nLength > 30 && ClassifyDataLine(m_szRaw, m_nLength) != 0) return;

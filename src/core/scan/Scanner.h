@@ -13,6 +13,8 @@
 #include "core/io/LineEnds.h"
 #include "core/io/TextChars.h"
 #include "core/scan/ExtendedParameters.h"
+#include "core/scan/HeaderLine.h"
+#include "core/scan/LineStart.h"
 #include "core/scan/MimeInfo.h"
 #include "core/scan/ScanOptions.h"
 
@@ -162,8 +164,35 @@ class CScanner {
     // The current line, its line end included.
     std::string_view Line() const { return {m_szRaw, static_cast<size_t>(m_nLength)}; }
     bool LineContains(const char* word) const;
-    bool IsBlankLine() const;
+    // Whether the line is blank: spaces, tabs and its line end only. Most
+    // lines are decided by their first byte.
+    bool IsBlankLine() const {
+        if (m_nLength > 0 && !IsBlankOrLineEnd(m_szRaw[0])) return false;
+        return IsBlankFromStart();
+    }
+    static constexpr bool IsBlankOrLineEnd(char c) { return IsBlank(c) || c == '\n' || c == '\r'; }
+    bool IsBlankFromStart() const;
+    // IsHeaderLine (strict) of the current line, decided once per line.
+    bool HeaderLine() {
+        if (m_nHeaderLine < 0) m_nHeaderLine = IsHeaderLine(m_szRaw, m_nLength, true) ? 1 : 0;
+        return m_nHeaderLine != 0;
+    }
+    // The line's bytes changed (a new line, or one edited in place): what was
+    // decided about it is decided again.
+    void LineChanged() {
+        // A strict header line begins with the first two letters of a header
+        // keyword; the full test runs only on lines that do.
+        const bool mayBeHeader = m_nLength >= 2 && !IsWhiteSpace(m_szRaw[0]) &&
+                                 HeaderKeywordStartsWith(m_szRaw[0], m_szRaw[1]);
+        m_nHeaderLine = mayBeHeader ? -1 : 0;
+        m_nStartKinds = m_nLength > 0 ? line_start::KindsFor(m_szRaw[0], m_szRaw[1]) : 0;
+    }
+    // Whether the line's first two bytes may begin a word of these kinds.
+    bool MayBe(uint8_t kinds) const { return (m_nStartKinds & kinds) != 0; }
     char LastNonSpaceByte() const;
+    // Copies the next line (at most capacity - 1 bytes and its line end) to
+    // m_szPeek, zero-terminated, without moving on; false at the end.
+    bool PeekRaw(int capacity, int* length);
     // Peeks the next line; returns its text after the current prefix.
     const char* PeekNext(int capacity, int* length);
 
@@ -181,6 +210,8 @@ class CScanner {
     int m_nRawLength = 0;
     int m_nLength = 0;
     bool m_bEnded = false;
+    int8_t m_nHeaderLine = -1;  // HeaderLine: -1 not decided yet
+    uint8_t m_nStartKinds = 0;  // line_start kinds of the line's first byte
 
     int64_t m_llOffset = 0;
     int m_nLine = 0;

@@ -77,6 +77,27 @@ TEST(ByteLanesTest, CounterCountsPastWhatOneLaneHolds) {
     }
 }
 
+TEST(ByteLanesTest, FirstLineEndFindsTheFirstCrOrLfAnywhere) {
+    // Each line end byte at each place in the vector body and in the tail,
+    // among bytes of many other values, with a later line end not taken.
+    for (const uint8_t end : {uint8_t{'\n'}, uint8_t{'\r'}}) {
+        for (size_t at = 0; at < 100; ++at) {
+            uint8_t bytes[100];
+            for (size_t k = 0; k < sizeof bytes; ++k) bytes[k] = static_cast<uint8_t>(k * 7);
+            for (size_t k = 0; k < sizeof bytes; ++k)
+                if (bytes[k] == '\n' || bytes[k] == '\r') bytes[k] = 'b';
+            bytes[at] = end;
+            if (at + 5 < sizeof bytes) bytes[at + 5] = '\r';
+            EXPECT_EQ(byte_lanes::FirstLineEnd(bytes, sizeof bytes), at) << int(end) << " " << at;
+            // Outside the n bytes it is not seen.
+            EXPECT_EQ(byte_lanes::FirstLineEnd(bytes, at), at);
+        }
+    }
+    const uint8_t none[33] = {'x', 0, 0x80, 0xFF, 0x0B, 0x0C};
+    EXPECT_EQ(byte_lanes::FirstLineEnd(none, sizeof none), sizeof none);
+    EXPECT_EQ(byte_lanes::FirstLineEnd(none, 0), 0u);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 bool CpuRunsAvx512Bw() {
     __builtin_cpu_init();
