@@ -7,6 +7,7 @@
 #include "core/Encoding.h"
 #include "core/Host.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/FileTypes.h"
 #include "core/catalogue/PartSink.h"
@@ -59,7 +60,7 @@ int CScanner::Run(CScanRange* range) {
         m_pRecord.reset();
         if (m_pHost) {
             m_pHost->Beep();
-            m_pHost->SetStatusText(LoadString(116));
+            m_pHost->SetStatusText(LoadString(MSG_OUT_OF_MEMORY));
             m_pHost->SetAbort(true);
             m_pHost->SetProgress(-1);
         }
@@ -80,7 +81,7 @@ bool CScanner::Start(CScanRange* range) {
         m_llOffset = range->llResumeOffset;
         if (range->nResumeLine != 0) m_nLine = range->nResumeLine - 1;
     }
-    LogMessage1(m_pHost, resume ? 332 : 331, m_strPath);
+    LogMessage1(m_pHost, resume ? MSG_CONTINUE_PROCESSING : MSG_PROCESSING_FILE, m_strPath);
     return true;
 }
 
@@ -147,7 +148,7 @@ bool CScanner::ProcessLine() {
         // Esc: the part under construction is dropped, earlier ones stay.
         if (m_pRecord) {
             DeleteRecord();
-            m_pHost->SetStatusText(LoadString(139));
+            m_pHost->SetStatusText(LoadString(MSG_ABORTED));
         }
         m_bStop = true;
     }
