@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -384,7 +385,9 @@ int CBatchExtraction::RunLanes(const CExtractionThreads& threads) {
     const int count = m_catalogue.GetSize();
     if (plan.aLanes.empty() || m_host.IsAborted()) return 0;
 
-    COrderedHandOff<CNodeOutcome> handOff(static_cast<size_t>(count));
+    // An outcome is held from its thread's end of the node until this
+    // thread takes it: a pointer per node keeps the hand-off small.
+    COrderedHandOff<std::unique_ptr<CNodeOutcome>> handOff(static_cast<size_t>(count));
     std::atomic<size_t> nextLane = 0;
     // Set once the run was aborted or a node must be extracted again: no
     // lane is begun any more, and the outputs begun stop.
@@ -405,12 +408,12 @@ int CBatchExtraction::RunLanes(const CExtractionThreads& threads) {
         for (size_t lane = nextLane++; lane < plan.aLanes.size() && !stop; lane = nextLane++) {
             for (const int n : plan.aLanes[lane]) {
                 if (stop) break;
-                CNodeOutcome outcome = worker.Extract(m_catalogue.GetAt(n));
+                auto outcome = std::make_unique<CNodeOutcome>(worker.Extract(m_catalogue.GetAt(n)));
                 // An output stopped because another node must be extracted
                 // again is extracted again too; one the user aborted is not.
-                outcome.bAborted = outcome.bAborted && aborted;
-                if (!outcome.bAborted && worker.Stopped()) outcome.bAgainAlone = true;
-                if (outcome.bAgainAlone) stop = true;
+                outcome->bAborted = outcome->bAborted && aborted;
+                if (!outcome->bAborted && worker.Stopped()) outcome->bAgainAlone = true;
+                if (outcome->bAgainAlone) stop = true;
                 handOff.Put(static_cast<size_t>(n), std::move(outcome));
             }
         }
@@ -425,7 +428,8 @@ int CBatchExtraction::RunLanes(const CExtractionThreads& threads) {
     // for those nodes goes, as their files were new.
     int again = count;
     for (int n = 0; n < count; ++n) {
-        std::optional<CNodeOutcome> outcome = handOff.Take(static_cast<size_t>(n));
+        const std::unique_ptr<CNodeOutcome> outcome =
+            handOff.Take(static_cast<size_t>(n)).value_or(nullptr);
         if (again == count && (!outcome || outcome->bAgainAlone) && !m_host.IsAborted()) {
             again = n;
             stop = true;
