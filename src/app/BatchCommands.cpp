@@ -1,19 +1,36 @@
 #include "app/BatchCommands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
+
+#include "app/ExtractionLanes.h"
+#include "app/OrderedHandOff.h"
+#include "core/CapturingHost.h"
 
 #include "core/ColourMarks.h"
 #include "core/Host.h"
 #include "core/Log.h"
+#include "core/MessageIds.h"
 #include "core/StringTable.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
+#include "core/scan/ScanOptions.h"
 
 namespace {
+
+bool SameScanOptions(const CScanOptions& a, const CScanOptions& b) {
+    return a.bAutoIndentDetect == b.bAutoIndentDetect && a.bAssumeSorted == b.bAssumeSorted &&
+           a.bMimeText == b.bMimeText && a.bEnableXFace == b.bEnableXFace;
+}
 
 // One batch extraction command: its shared answers, its counts, and the
 // outputs it wrote while parts of them were missing.
@@ -33,11 +50,11 @@ class CBatchExtraction {
           // away the parts the earlier run found and this one may lack.
           m_bMerge(overwrite) {}
 
-    CExtractAllResult Run() {
+    CExtractAllResult Run(const CExtractionThreads& threads) {
         // Outputs are taken in catalogue order; recursive decoding may add
         // nodes at the end (reached by the same walk) or bring the missing
         // parts of an output already written (retried after the walk).
-        int next = 0;
+        int next = threads.nThreads > 1 ? RunLanes(threads) : 0;
         do {
             for (; next < m_catalogue.GetSize() && !m_host.IsAborted(); ++next)
                 ExtractNode(m_catalogue.GetAt(next));
@@ -61,11 +78,66 @@ class CBatchExtraction {
         std::string strReason;
     };
 
+    // What one node gave on a thread of its own, for the run to take in
+    // catalogue order.
+    struct CNodeOutcome {
+        CExtractAllResult counts;
+        std::vector<CFailure> failures;
+        std::vector<CIncompleteOutput> incomplete;
+        CCapturedHostOutput captured;
+        // The files the node's outputs were written to: none existed before
+        // (existing files are left alone in such a run), so they go should
+        // the node be extracted again.
+        std::vector<std::string> written;
+        // The node touched what the threads share: it is extracted again
+        // after the threads, with every node after it.
+        bool bAgainAlone = false;
+        bool bAborted = false;
+    };
+
+    // One thread's driver and host, running the nodes of the lanes it takes.
+    class CLaneWorker;
+
+    // Runs the lanes of the catalogue on the threads and takes their
+    // outcomes in catalogue order. Returns the index of the first node
+    // still to be extracted on this thread: the node count when all were.
+    int RunLanes(const CExtractionThreads& threads);
+
+    // Extracts one node with this command's driver and host, keeping its
+    // counts, failures and files apart from the command's.
+    CNodeOutcome ExtractNodeApart(CSortInfo* node) {
+        m_result = {};
+        m_failures.clear();
+        m_incomplete.clear();
+        m_pWritten = &m_written;
+        m_written.clear();
+        ExtractNode(node);
+        m_pWritten = nullptr;
+        CNodeOutcome outcome;
+        outcome.counts = m_result;
+        outcome.failures = std::move(m_failures);
+        outcome.incomplete = std::move(m_incomplete);
+        outcome.written = std::move(m_written);
+        return outcome;
+    }
+
+    // Takes a node's outcome as if the node had been extracted here.
+    void Absorb(CNodeOutcome& outcome) {
+        m_result.nWritten += outcome.counts.nWritten;
+        m_result.nFailed += outcome.counts.nFailed;
+        m_result.nSkipped += outcome.counts.nSkipped;
+        m_result.llBytes += outcome.counts.llBytes;
+        for (CFailure& failure : outcome.failures) m_failures.push_back(std::move(failure));
+        for (CIncompleteOutput& output : outcome.incomplete) m_incomplete.push_back(output);
+        ReplayCaptured(outcome.captured, m_host);
+        if (outcome.bAborted) m_host.SetAbort(true);
+    }
+
     // A run that fails says at its end which outputs failed and why, each
     // on one line, whatever the log said about them on the way.
     void ReportFailures() {
         for (const CFailure& failure : m_failures)
-            AppendLog(&m_host, FormatString(347, DefuseColourMarks(failure.strName),
+            AppendLog(&m_host, FormatString(MSG_OUTPUT_FAILED, DefuseColourMarks(failure.strName),
                                             DefuseColourMarks(failure.strReason)));
     }
 
@@ -125,7 +197,7 @@ class CBatchExtraction {
         const std::string black = ColourMark(kColourBlack);
         std::string text = red + DefuseColourMarks(SubjectOf(node)) + ": ";
         // Every line of the message is an error line of its own.
-        const std::string_view message = LoadString(121);
+        const std::string_view message = LoadString(MSG_MISSING_START);
         for (size_t start = 0; start <= message.size();) {
             size_t end = message.find("\r\n", start);
             if (end == std::string_view::npos) end = message.size();
@@ -133,13 +205,14 @@ class CBatchExtraction {
             start = end + 2;
             if (start <= message.size()) text += red;
         }
-        text += "\t" + std::string(LoadString(134)) + node->MissingParts(node->GetAt(0)) + "\r\n";
+        text += "\t" + std::string(LoadString(MSG_MISSING_PARTS)) +
+                node->MissingParts(node->GetAt(0)) + "\r\n";
         AppendLog(&m_host, text);
     }
 
     static std::string IncompleteReason(const CSortInfo* node, int row) {
         const std::string missing = node->MissingParts(node->NamedPartAt(row));
-        if (missing == LoadString(128)) return "incomplete";
+        if (missing == LoadString(MSG_NONE)) return "incomplete";
         return (missing.find_first_of(",-") == std::string::npos ? "missing part "
                                                                  : "missing parts ") +
                missing;
@@ -173,6 +246,8 @@ class CBatchExtraction {
         request.pNode = node;
         const int fileErrorsBefore = m_host.FileErrorCount();
         const int written = m_extractor.ExtractOutputFile(request);
+        if (m_pWritten && !m_extractor.SkippedExisting() && !m_extractor.OutputPath().empty())
+            m_pWritten->push_back(m_extractor.OutputPath());
         // A file error (the output could not be created, written or its
         // input read) fails the output even where the driver reports it as
         // skipped.
@@ -183,7 +258,7 @@ class CBatchExtraction {
             node->m_nStatus == STATUS_INCOMPLETE || node->m_nStatus == STATUS_NO_START;
         if (incomplete && written != EXTRACT_SKIPPED) {
             std::string line(1, '\t');
-            line += LoadString(134);
+            line += LoadString(MSG_MISSING_PARTS);
             line += node->MissingParts(node->NamedPartAt(row));
             line += "\r\n";
             AppendLog(&m_host, line);
@@ -258,7 +333,122 @@ class CBatchExtraction {
     std::vector<CIncompleteOutput> m_incomplete;
     std::vector<CFailure> m_failures;
     std::string m_strFailure;
+    // While a node is extracted apart: the files its outputs went to.
+    std::vector<std::string>* m_pWritten = nullptr;
+    std::vector<std::string> m_written;
 };
+
+class CBatchExtraction::CLaneWorker {
+  public:
+    CLaneWorker(CBatchExtraction& run, const std::function<bool()>& abortRequested)
+        : m_host(abortRequested),
+          m_scanOptions(InitialScanOptions(run.m_extractor)),
+          m_extractor(run.m_catalogue, m_host, run.m_extractor.Options()),
+          m_lane(run.m_catalogue, m_extractor, m_host, run.m_destination,
+                 run.m_nDecision == OVERWRITE_ALL) {
+        m_extractor.SetScanOptions(run.m_extractor.ScanOptions() ? &m_scanOptions : nullptr);
+        m_extractor.SetDefersCatalogueChanges(true);
+    }
+
+    // The host was aborted: by the user, or because the run stopped.
+    bool Stopped() const { return m_host.IsAborted(); }
+
+    CNodeOutcome Extract(CSortInfo* node) {
+        CNodeOutcome outcome = m_lane.ExtractNodeApart(node);
+        outcome.captured = m_host.Take();
+        outcome.bAborted = m_host.IsAborted();
+        // A recursive scan may switch a scan setting off for every later
+        // scan; the nodes after this one must see that.
+        outcome.bAgainAlone = m_extractor.DeferredCatalogueChange() ||
+                              !SameScanOptions(m_scanOptions, m_scanOptionsAtStart);
+        return outcome;
+    }
+
+  private:
+    static CScanOptions InitialScanOptions(const CExtractor& extractor) {
+        return extractor.ScanOptions() ? *extractor.ScanOptions() : CScanOptions{};
+    }
+
+    CCapturingHost m_host;
+    CScanOptions m_scanOptions;
+    const CScanOptions m_scanOptionsAtStart = m_scanOptions;
+    CExtractor m_extractor;
+    CBatchExtraction m_lane;
+};
+
+int CBatchExtraction::RunLanes(const CExtractionThreads& threads) {
+    CExtractionRunTraits traits;
+    traits.bOverwrite = m_nDecision != OVERWRITE_NONE;
+    traits.bAppendAll = m_extractor.Options().bAppendAll;
+    traits.bChooseDuplicate = m_extractor.Options().bYouChooseDuplicate;
+    traits.bClipboardInUse = !m_host.ClipboardFile().empty();
+    traits.bForce8 = m_extractor.Options().bForce8;
+    const CExtractionLanes plan = PlanExtractionLanes(m_catalogue, traits);
+    const int count = m_catalogue.GetSize();
+    if (plan.aLanes.empty() || m_host.IsAborted()) return 0;
+
+    // An outcome is held from its thread's end of the node until this
+    // thread takes it: a pointer per node keeps the hand-off small.
+    COrderedHandOff<std::unique_ptr<CNodeOutcome>> handOff(static_cast<size_t>(count));
+    std::atomic<size_t> nextLane = 0;
+    // Set once the run was aborted or a node must be extracted again: no
+    // lane is begun any more, and the outputs begun stop.
+    std::atomic<bool> stop = false;
+    std::atomic<bool> aborted = false;
+    const std::function<bool()> abortRequested = [&] {
+        if (threads.abortRequested && threads.abortRequested()) {
+            aborted = true;
+            stop = true;
+        }
+        return stop.load();
+    };
+    const size_t threadCount = std::min(static_cast<size_t>(threads.nThreads), plan.aLanes.size());
+    std::atomic<size_t> running = threadCount;
+    auto work = [&] {
+        if (threads.onThreadStart) threads.onThreadStart();
+        CLaneWorker worker(*this, abortRequested);
+        for (size_t lane = nextLane++; lane < plan.aLanes.size() && !stop; lane = nextLane++) {
+            for (const int n : plan.aLanes[lane]) {
+                if (stop) break;
+                auto outcome = std::make_unique<CNodeOutcome>(worker.Extract(m_catalogue.GetAt(n)));
+                // An output stopped because another node must be extracted
+                // again is extracted again too; one the user aborted is not.
+                outcome->bAborted = outcome->bAborted && aborted;
+                if (!outcome->bAborted && worker.Stopped()) outcome->bAgainAlone = true;
+                if (outcome->bAgainAlone) stop = true;
+                handOff.Put(static_cast<size_t>(n), std::move(outcome));
+            }
+        }
+        if (--running == 0) handOff.Close();
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threadCount);
+    for (size_t t = 0; t < threadCount; ++t) pool.emplace_back(work);
+
+    // From the first node that is to be extracted again (or that no thread
+    // began) on, this thread extracts every node; what the threads wrote
+    // for those nodes goes, as their files were new.
+    int again = count;
+    for (int n = 0; n < count; ++n) {
+        const std::unique_ptr<CNodeOutcome> outcome =
+            handOff.Take(static_cast<size_t>(n)).value_or(nullptr);
+        if (again == count && (!outcome || outcome->bAgainAlone) && !m_host.IsAborted()) {
+            again = n;
+            stop = true;
+        }
+        if (!outcome) continue;
+        if (again <= n) {
+            for (const std::string& path : outcome->written) ::unlink(path.c_str());
+            continue;
+        }
+        Absorb(*outcome);
+    }
+    for (std::thread& thread : pool) thread.join();
+    // An abort that came while the threads worked ends the run even where
+    // no thread met it between outputs.
+    if (again == count) m_host.PumpMessages();
+    return again;
+}
 
 }  // namespace
 
@@ -273,11 +463,17 @@ std::string GroupedNumber(int64_t number) {
 
 CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
                              const std::string& destination, bool overwrite) {
+    return ExtractAll(catalogue, extractor, host, destination, overwrite, CExtractionThreads{});
+}
+
+CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
+                             const std::string& destination, bool overwrite,
+                             const CExtractionThreads& threads) {
     const bool wasBatch = host.IsBatch();
     host.SetBatch(true);
     host.SetBusy(true);
     const CExtractAllResult result =
-        CBatchExtraction(catalogue, extractor, host, destination, overwrite).Run();
+        CBatchExtraction(catalogue, extractor, host, destination, overwrite).Run(threads);
     host.SetBusy(false);
     host.SetBatch(wasBatch);
     return result;

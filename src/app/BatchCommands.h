@@ -3,6 +3,7 @@
 // commands of command-line and single-instance runs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CExtractor;
@@ -19,6 +20,17 @@ struct CExtractAllResult {
 // "1,234,567": a count with its thousands marked.
 std::string GroupedNumber(int64_t number);
 
+// How a batch extraction may share its outputs out among threads.
+struct CExtractionThreads {
+    // 1: one output after the other on the calling thread.
+    int nThreads = 1;
+    // Asked by the extraction threads at each of their pumps, from those
+    // threads: true aborts the run as an abort of the host would.
+    std::function<bool()> abortRequested;
+    // Runs first on every thread the extraction starts.
+    std::function<void()> onThreadStart;
+};
+
 // Extracts every output of the catalogue into destination ("*": the folder
 // of each output's input file). Existing files are replaced when overwrite
 // is set and left alone otherwise; nobody is asked. With overwrite, a
@@ -29,6 +41,15 @@ std::string GroupedNumber(int64_t number);
 // output with its reason.
 CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
                              const std::string& destination, bool overwrite);
+// The same on up to threads.nThreads threads: outputs that cannot meet are
+// extracted side by side, each on a driver and host of its thread, and the
+// log, the files and the counts come out as the one-thread run gives them
+// (ExtractionLanes.h says which outputs may run side by side). An output
+// whose decoded file would feed the Clipboard file, or change the scan
+// settings, is extracted again on the calling thread with all after it.
+CExtractAllResult ExtractAll(MyCObArray& catalogue, CExtractor& extractor, IHost& host,
+                             const std::string& destination, bool overwrite,
+                             const CExtractionThreads& threads);
 
 // The statuses of the finished outputs a purge takes: incomplete, complete,
 // and more parts than expected, as the last final pass found them.

@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,11 +62,29 @@ bool MakeFolder(const std::string& folder, std::string* problem) {
 // run's Esc: the next message pump sets the abort flag, so the output being
 // written is ended and removed and temporary files go, as when the user
 // aborts in the window. A second interrupt ends the program at once.
-// g_nInterrupted holds the signal that came, 0 while none did.
-volatile std::sig_atomic_t g_nInterrupted = 0;
+// g_nInterrupted holds the signal that came, 0 while none did; extraction
+// threads read it too, so it is a lock-free atomic (safe in a handler).
+// g_nInterruptWake, when not -1, is a pipe the handler writes a byte to,
+// for a thread that waits for the interrupt.
+std::atomic<int> g_nInterrupted = 0;
+std::atomic<int> g_nInterruptWake = -1;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void NoteInterrupt(int signal) {
     g_nInterrupted = signal;
+    const int wake = g_nInterruptWake;
+    if (wake >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t put = ::write(wake, &byte, 1);
+    }
+}
+
+// Extraction threads leave the interrupts to the main thread.
+void LeaveInterruptsToMainThread() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
 }
 
 class CInterruptGuard {
@@ -90,31 +113,39 @@ class CInterruptGuard {
 // Test hook, inert unless QDX_TEST_PAUSE_AT_TEMP_FILE names a marker file:
 // once the run has made its first temporary file, it creates the marker and
 // waits for an interrupt, which then aborts the run as usual. A test can so
-// interrupt the run at a known point instead of racing it.
+// interrupt the run at a known point instead of racing it. The wait is on a
+// pipe the handler writes to, as the file may be made on an extraction
+// thread while the handler runs on the main one.
 class CTestPauseAtTempFile {
   public:
     CTestPauseAtTempFile() {
         const char* marker = std::getenv("QDX_TEST_PAUSE_AT_TEMP_FILE");
         if (!marker || !*marker) return;
+        if (::pipe2(m_wake.data(), O_CLOEXEC) != 0) return;
+        g_nInterruptWake = m_wake[1];
         SetTempFileCreatedHook(
-            [marker = std::string(marker), paused = false](const std::string&) mutable {
-                if (paused) return;
-                paused = true;
-                sigset_t interrupts, before;
-                sigemptyset(&interrupts);
-                for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal);
-                ::sigprocmask(SIG_BLOCK, &interrupts, &before);
+            [marker = std::string(marker), wait = m_wake[0],
+             paused = std::make_shared<std::atomic<bool>>(false)](const std::string&) {
+                if (paused->exchange(true)) return;
                 const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
                 if (fd >= 0) ::close(fd);
-                sigset_t waiting = before;
-                for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waiting, signal);
-                while (!g_nInterrupted) ::sigsuspend(&waiting);
-                ::sigprocmask(SIG_SETMASK, &before, nullptr);
+                char byte;
+                while (!g_nInterrupted)
+                    if (::read(wait, &byte, 1) < 0 && errno != EINTR) break;
             });
     }
-    ~CTestPauseAtTempFile() { SetTempFileCreatedHook(nullptr); }
+    ~CTestPauseAtTempFile() {
+        if (m_wake[0] < 0) return;
+        SetTempFileCreatedHook(nullptr);
+        g_nInterruptWake = -1;
+        ::close(m_wake[0]);
+        ::close(m_wake[1]);
+    }
     CTestPauseAtTempFile(const CTestPauseAtTempFile&) = delete;
     CTestPauseAtTempFile& operator=(const CTestPauseAtTempFile&) = delete;
+
+  private:
+    std::array<int, 2> m_wake = {-1, -1};
 };
 
 std::string SystemText(int error) {
@@ -346,7 +377,7 @@ class CInputReader {
 };
 
 int InterruptedStatus() {
-    return 128 + static_cast<int>(g_nInterrupted);
+    return 128 + g_nInterrupted.load();
 }
 
 }  // namespace
@@ -428,9 +459,15 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
         return reader.AllRead() ? 0 : 1;
     }
     const bool overwrite = commandLine.m_oOverwrite.value_or(settings.m_bOverwrite);
+    CExtractionThreads threads;
+    threads.nThreads = commandLine.m_nThreads > 0
+                           ? commandLine.m_nThreads
+                           : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    threads.abortRequested = [] { return g_nInterrupted != 0; };
+    threads.onThreadStart = LeaveInterruptsToMainThread;
     const CExtractAllResult extracted =
         host.IsAborted() ? CExtractAllResult{}
-                         : ExtractAll(catalogue, extractor, host, destination, overwrite);
+                         : ExtractAll(catalogue, extractor, host, destination, overwrite, threads);
     // The Clipboard file that recursive decoding filled lives as long as
     // the program.
     if (!host.ClipboardFile().empty()) ::unlink(host.ClipboardFile().c_str());

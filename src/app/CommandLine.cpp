@@ -51,6 +51,7 @@ enum class ESwitch {
     List,        // "--list": the text listing
     ListFormat,  // "--list=FORMAT": text or json
     Send,        // "--send=COMMANDS"
+    Threads,     // "--threads=N"
     None
 };
 
@@ -77,6 +78,7 @@ constexpr CSwitchName kDashSwitches[] = {
     {"--recursive", ESwitch::Recursive}, {"--quiet", ESwitch::Quiet},
     {"--verbose", ESwitch::Verbose},     {"--list", ESwitch::List},
     {"--list=", ESwitch::ListFormat},    {"--send=", ESwitch::Send},
+    {"--threads=", ESwitch::Threads},
 };
 
 // The short forms of the Unix spelling.
@@ -121,6 +123,21 @@ std::string DashUsageError(std::string_view name) {
     if (!bHasEquals && FindDashSwitch(std::string(name) + "=") != ESwitch::None)
         return "option " + quoted + " needs a value: " + std::string(name) + "=...";
     return "unknown option " + quoted;
+}
+
+// More threads than this only cost memory.
+constexpr int kMostThreads = 1024;
+
+// The number of "--threads=N": decimal digits only, 1 to kMostThreads; 0
+// for anything else.
+int ThreadCount(std::string_view text) {
+    if (text.empty() || text.size() > 4) return 0;
+    int count = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        count = count * 10 + (c - '0');
+    }
+    return count <= kMostThreads ? count : 0;
 }
 
 void AddStep(CCommandLine& result, ECommandStep step, std::string value) {
@@ -183,6 +200,12 @@ void ApplySwitch(CCommandLine& result, ESwitch which, const std::string& value) 
             break;
         case ESwitch::Send:
             result.m_oSend = value;
+            break;
+        case ESwitch::Threads:
+            result.m_nThreads = ThreadCount(value);
+            if (result.m_nThreads == 0 && result.m_strUsageError.empty())
+                result.m_strUsageError = "option '--threads' takes a number from 1 to " +
+                                         std::to_string(kMostThreads) + ", not '" + value + "'";
             break;
         case ESwitch::OutDirNext:
         case ESwitch::None:
@@ -357,6 +380,9 @@ std::string_view CommandLineUsage() {
            "  --recursive       search folders given as FILE with their subfolders\n"
            "  -q, --quiet       print only errors and the summary\n"
            "      --verbose     print the scan lines too (files read, parts found)\n"
+           "  --threads=N       extract on N threads (default: one per core; 1 writes\n"
+           "                    one file after the other); the log, the files and\n"
+           "                    the exit status are the same for every N\n"
            "  --readclipboard   read the text on the clipboard as an input\n"
            "  --send=COMMANDS   hand bracketed commands to the copy that runs already,\n"
            "                    such as --send='[open(\"/path/news.eml\")][extract(\"/out\")]';\n"

@@ -82,6 +82,8 @@ struct CCommandLine {
     bool m_bRecursive = false;  // folders are searched with their subfolders
     bool m_bQuiet = false;      // only errors and the summary
     bool m_bVerbose = false;    // the scan lines as well
+    // Extraction threads (--threads=N); 0 when not given: one per core.
+    int m_nThreads = 0;
     // "--list": list without a window even on a display, as text or JSON.
     EListFormat m_eList = EListFormat::None;
     // "--send=COMMANDS": the bracketed commands, handed as they stand to the

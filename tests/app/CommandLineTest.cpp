@@ -225,6 +225,36 @@ TEST(CommandLineTest, BadUnixOptionsAreUsageErrors) {
     EXPECT_EQ(kUsageExitStatus, 2);
 }
 
+TEST(CommandLineTest, ThreadCount) {
+    struct Case {
+        std::string text;
+        int threads;
+        std::string error;
+    } cases[] = {
+        {"--extract a", 0, ""},
+        {"--extract --threads=1 a", 1, ""},
+        {"--extract --threads=2 a", 2, ""},
+        {"--threads=1024 --extract a", 1024, ""},
+        // The last one given counts.
+        {"--threads=3 --threads=1 --extract a", 1, ""},
+        {"--threads=0 --extract a", 0, "option '--threads' takes a number from 1 to 1024, not '0'"},
+        {"--threads=1025 --extract a", 0,
+         "option '--threads' takes a number from 1 to 1024, not '1025'"},
+        {"--threads=-1 --extract a", 0,
+         "option '--threads' takes a number from 1 to 1024, not '-1'"},
+        {"--threads=2x --extract a", 0,
+         "option '--threads' takes a number from 1 to 1024, not '2x'"},
+        {"--threads= --extract a", 0, "option '--threads' takes a number from 1 to 1024, not ''"},
+        {"--threads --extract a", 0, "option '--threads' needs a value: --threads=..."},
+    };
+    for (const Case& c : cases) {
+        const CCommandLine line = ParseCommandLine(c.text);
+        EXPECT_EQ(line.m_strUsageError, c.error) << c.text;
+        if (c.error.empty()) EXPECT_EQ(line.m_nThreads, c.threads) << c.text;
+    }
+    EXPECT_NE(CommandLineUsage().find("--threads=N"), std::string_view::npos);
+}
+
 TEST(CommandLineTest, ArgumentVector) {
     const std::vector<std::string> arguments = {"--outdir=/tmp/my out", "/Extract", "my news.eml",
                                                 "\"x\"", ""};

@@ -1,11 +1,14 @@
 #include "core/catalogue/FInfo.h"
 
+#include <atomic>
+
 #include "core/io/BufFile.h"
 #include "core/io/TextChars.h"
 
 namespace {
-int g_nLastId = 1;
-}
+// Parts are made by the scans of extraction threads too.
+std::atomic<int> g_nLastId = 1;
+}  // namespace
 
 int CFInfo::NextId() {
     return ++g_nLastId;

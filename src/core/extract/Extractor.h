@@ -41,6 +41,17 @@ class CExtractor {
     // The settings a recursive scan of a decoded file uses (the scans of
     // the inputs use the same); defaults when none were given.
     void SetScanOptions(CScanOptions* options) { m_pScanOptions = options; }
+    CScanOptions* ScanOptions() const { return m_pScanOptions; }
+    CExtractOptions& Options() const { return m_options; }
+    // For a driver that runs beside others on one catalogue: a decoded file
+    // whose outputs would join the Clipboard file (and so the catalogue the
+    // others read) is left as written, and the output is marked instead;
+    // the caller extracts it again where nothing runs beside it.
+    void SetDefersCatalogueChanges(bool defers) { m_bDefersCatalogueChanges = defers; }
+    // Set by an output whose decoded file would have gone to the Clipboard
+    // file while changes were deferred; stays set until cleared.
+    bool DeferredCatalogueChange() const { return m_bCatalogueChangeDeferred; }
+    void ClearDeferredCatalogueChange() { m_bCatalogueChangeDeferred = false; }
 
     // Part numbers beyond this are no posting's; the size a strict yEnc
     // output may be given counts at most this many parts.
@@ -227,4 +238,6 @@ class CExtractor {
     uint32_t m_nOutputBinary = 0;
     uint32_t m_nOutputText = 0;
     CScanOptions* m_pScanOptions = nullptr;
+    bool m_bDefersCatalogueChanges = false;
+    bool m_bCatalogueChangeDeferred = false;
 };

@@ -97,6 +97,8 @@ int CExtractor::DecodeRecursively(const ExtractRequest& request, int result) {
         const CSortInfo* only = found.GetSize() == 1 ? found.GetAt(0) : nullptr;
         if (only && only->NameCount() > 0 && EqualNoCase(only->NameAt(0), m_strOutputName))
             result = DecodeSameFileAgain(request, found);
+        else if (m_bDefersCatalogueChanges)
+            m_bCatalogueChangeDeferred = true;
         else
             result = AddToClipboardFile(found);
     }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -37,7 +38,12 @@ std::function<void(const std::string&)>& CreatedHook() {
     return hook;
 }
 
+// Extraction threads make temporary files at the same time; the generator
+// and the tests' source are not theirs to share unguarded.
+std::mutex g_numberMutex;
+
 unsigned NextNumber() {
+    const std::lock_guard<std::mutex> lock(g_numberMutex);
     const auto& source = NumberSource();
     return (source ? source() : DrawFromGenerator()) & kNumberMask;
 }
@@ -119,6 +125,7 @@ int TestFolder(const std::string& path) {
 }
 
 void SetTempNumberSource(std::function<unsigned()> source) {
+    const std::lock_guard<std::mutex> lock(g_numberMutex);
     NumberSource() = std::move(source);
 }
 
