@@ -250,7 +250,9 @@ TEST(CommandLineTest, ThreadCount) {
     for (const Case& c : cases) {
         const CCommandLine line = ParseCommandLine(c.text);
         EXPECT_EQ(line.m_strUsageError, c.error) << c.text;
-        if (c.error.empty()) EXPECT_EQ(line.m_nThreads, c.threads) << c.text;
+        if (c.error.empty()) {
+            EXPECT_EQ(line.m_nThreads, c.threads) << c.text;
+        }
     }
     EXPECT_NE(CommandLineUsage().find("--threads=N"), std::string_view::npos);
 }
