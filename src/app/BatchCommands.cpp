@@ -13,7 +13,6 @@
 #include "app/ExtractionLanes.h"
 #include "app/OrderedHandOff.h"
 #include "core/CapturingHost.h"
-
 #include "core/ColourMarks.h"
 #include "core/Host.h"
 #include "core/Log.h"
