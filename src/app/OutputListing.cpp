@@ -175,9 +175,9 @@ std::string OutputListingJson(const MyCObArray& catalogue, const ShownPathFuncti
             json += i == span.nFirst ? "\n      {\"input\": " : ",\n      {\"input\": ";
             // Parts come in runs from one input: its shown path is worked out
             // once a run.
-            if (!haveShownInput || part.m_strInputFile != shownInput) {
+            if (!haveShownInput || part.InputFile() != shownInput) {
                 haveShownInput = true;
-                shownInput = part.m_strInputFile;
+                shownInput = part.InputFile();
                 shownInputJson.clear();
                 AppendJsonString(shownInputJson, shownPath(shownInput));
             }
