@@ -89,12 +89,14 @@ class CFInfo {
     int m_nStartLine = 0;
     int m_nEndLine = 0;
     int m_nEncoding = 0;
-    int m_nDataType = 0;
     uint32_t m_nFlags = 0;
     int m_nPartSize = 0;
     uint32_t m_nCrc32 = 0;
     int m_nLineLength = 0;
     int m_nID;
+    // A TYPE_ value (a handful): two bytes, so it shares the last eight bytes
+    // with the flags below and the record is eight bytes shorter.
+    int16_t m_nDataType = 0;
     bool m_bSwapped = false;
     bool m_bTwoCounters = false;
 };
