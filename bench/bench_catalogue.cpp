@@ -85,7 +85,7 @@ CFInfo* MakeRecord(const PartPlan& plan, int encoding) {
             }
             if (part == plan.total) r->m_nEnds = 1;
         }
-        r->m_strInputFile = "/news/group" + std::to_string(plan.input) + ".mbox";
+        r->SetInputFile("/news/group" + std::to_string(plan.input) + ".mbox");
         r->m_nStartLine = plan.line;
         r->m_nEndLine = plan.line + 1300;
         r->m_llStartPos = int64_t{plan.line} * 130;

@@ -31,7 +31,7 @@ std::unique_ptr<MyCObArray> FilledCatalogue(int parts) {
         const int number = i % kPartsPerPosting + 1;
         auto* part = new CFInfo;
         part->m_nEncoding = ENC_UU;
-        part->m_strInputFile = InputName(posting % kInputs);
+        part->SetInputFile(InputName(posting % kInputs));
         part->m_strSubject = "posting " + std::to_string(posting);
         part->m_strFullSubject = part->m_strSubject;
         if (number == 1) part->m_strFileName = "file" + std::to_string(posting) + ".rar";

@@ -452,8 +452,8 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
             return InterruptedStatus();
         }
         if (commandLine.m_eList == EListFormat::Json)
-            log << OutputListingJson(
-                catalogue, [&host](const std::string& path) { return host.ShownPath(path); });
+            WriteOutputListingJson(
+                log, catalogue, [&host](const std::string& path) { return host.ShownPath(path); });
         else
             log << OutputListingText(catalogue);
         return reader.AllRead() ? 0 : 1;

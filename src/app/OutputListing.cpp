@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <ostream>
 #include <string_view>
 
 #include "core/Encoding.h"
@@ -147,8 +148,14 @@ std::string OutputListingText(const MyCObArray& catalogue) {
     return text;
 }
 
-std::string OutputListingJson(const MyCObArray& catalogue, const ShownPathFunction& shownPath) {
-    std::string json = "{\n  \"inputs\": [";
+namespace {
+
+// Builds the JSON listing in json, handing it to flush (which empties it)
+// after each output once it has grown past flushAt bytes.
+void BuildOutputListingJson(const MyCObArray& catalogue, const ShownPathFunction& shownPath,
+                            std::string& json, size_t flushAt,
+                            const std::function<void(std::string&)>& flush) {
+    json += "{\n  \"inputs\": [";
     bool first = true;
     for (const std::string& input : catalogue.InputFiles()) {
         json += first ? "\n    " : ",\n    ";
@@ -175,9 +182,9 @@ std::string OutputListingJson(const MyCObArray& catalogue, const ShownPathFuncti
             json += i == span.nFirst ? "\n      {\"input\": " : ",\n      {\"input\": ";
             // Parts come in runs from one input: its shown path is worked out
             // once a run.
-            if (!haveShownInput || part.m_strInputFile != shownInput) {
+            if (!haveShownInput || part.InputFile() != shownInput) {
                 haveShownInput = true;
-                shownInput = part.m_strInputFile;
+                shownInput = part.InputFile();
                 shownInputJson.clear();
                 AppendJsonString(shownInputJson, shownPath(shownInput));
             }
@@ -193,7 +200,30 @@ std::string OutputListingJson(const MyCObArray& catalogue, const ShownPathFuncti
             json += "}";
         }
         json += span.nEnd > span.nFirst ? "\n     ]}" : "]}";
+        if (json.size() >= flushAt) flush(json);
     });
     json += first ? "]\n}\n" : "\n  ]\n}\n";
+}
+
+}  // namespace
+
+std::string OutputListingJson(const MyCObArray& catalogue, const ShownPathFunction& shownPath) {
+    std::string json;
+    BuildOutputListingJson(catalogue, shownPath, json, std::string::npos, [](std::string&) {});
     return json;
+}
+
+void WriteOutputListingJson(std::ostream& out, const MyCObArray& catalogue,
+                            const ShownPathFunction& shownPath) {
+    // A listing of many parts is some hundreds of bytes a part: written in
+    // pieces it never has to be held whole.
+    constexpr size_t kPieceBytes = 64 * 1024;
+    std::string piece;
+    piece.reserve(kPieceBytes + 4096);
+    const auto write = [&out](std::string& text) {
+        out << text;
+        text.clear();
+    };
+    BuildOutputListingJson(catalogue, shownPath, piece, kPieceBytes, write);
+    write(piece);
 }

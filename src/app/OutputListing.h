@@ -4,6 +4,7 @@
 // and the byte ranges of every part.
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ std::string OutputListingText(const MyCObArray& catalogue);
 // "end", "first_line", "last_line", "number", "total", "encoding"}]}]}.
 // "expected" is null when no part says how many there are.
 std::string OutputListingJson(const MyCObArray& catalogue, const ShownPathFunction& shownPath);
+// The same listing written to out piece by piece.
+void WriteOutputListingJson(std::ostream& out, const MyCObArray& catalogue,
+                            const ShownPathFunction& shownPath);
 
 // A JSON string literal: quotes, backslashes and control characters
 // escaped; bytes that are no UTF-8 become U+FFFD, so the listing is always

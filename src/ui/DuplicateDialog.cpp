@@ -132,7 +132,7 @@ void CDuplicateDialog::ShowCandidate(int index) {
     const CFInfo& part = *m_aCandidates[static_cast<size_t>(index)];
     m_pSubject->setText(SubjectOf(part));
     m_pDestination->setText(QString::fromUtf8(part.m_strFileName));
-    m_pSource->setText(QString::fromUtf8(part.m_strInputFile));
+    m_pSource->setText(QString::fromUtf8(part.InputFile()));
     m_pType->SetChecked(part.m_nDataType != TYPE_UNKNOWN);
     m_pStart->SetChecked(part.m_nStarts > 0);
     m_pEnd->SetChecked(part.m_nEnds > 0);

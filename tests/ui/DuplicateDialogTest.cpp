@@ -59,7 +59,7 @@ std::unique_ptr<CFInfo> MakeRecords() {
         r->m_strSubject = c.subject;
         r->m_strFullSubject = c.fullSubject;
         r->m_strFileName = c.fileName;
-        r->m_strInputFile = c.inputFile;
+        r->SetInputFile(c.inputFile);
         r->m_nDataType = c.dataType;
         r->m_nStarts = c.starts;
         r->m_nEnds = c.ends;

@@ -280,7 +280,7 @@ bool MyCObArray::AddTextMessage(std::unique_ptr<CFInfo> part) {
 
 int MyCObArray::TakeOverRescannedPart(std::unique_ptr<CFInfo>& part) {
     CPartLocation location;
-    if (!FindPartAt(part->m_strInputFile, part->m_llStartPos, &location)) return 0;
+    if (!FindPartAt(part->InputFile(), part->m_llStartPos, &location)) return 0;
     CSortInfo* node = location.pNode;
     CFInfo* head = node->GetAt(location.nIndex);
     CFInfo* earlier = head;

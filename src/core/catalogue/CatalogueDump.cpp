@@ -45,7 +45,7 @@ std::string PartDumpBlock(const CFInfo& part, int indent) {
     const std::string type(TypeExtension(part.m_nDataType));
     const std::string encoding(EncodingShortName(part.m_nEncoding));
     std::string block;
-    block += Format("%s        File:%s\r\n", p, part.m_strInputFile.c_str());
+    block += Format("%s        File:%s\r\n", p, part.InputFile().c_str());
     block += Format("%s        Subject: \"%s\"\r\n", p, part.m_strSubject.c_str());
     block += Format("%s        FullSubj:\"%s\"\r\n", p, part.m_strFullSubject.c_str());
     block += Format("%s        DestFile:%s ---> %s\r\n", p, part.m_strOrigName.c_str(),

@@ -209,7 +209,7 @@ void CCatalogueIndex::ChangeInputFile(CFInfo* record, const std::string& newPath
     CFInfo* head = it->second.pHead;
     const std::string fileName = it->second.strFileName;
     ForgetRecord(record);
-    record->m_strInputFile = newPath;
+    record->SetInputFile(newPath);
     AddRecord(node, head, record).strFileName = fileName;
 }
 
@@ -232,9 +232,9 @@ CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* 
     place.pNode = node;
     place.pHead = head;
     place.llStart = record->m_llStartPos;
-    auto [input, added] = m_inputs.try_emplace(record->m_strInputFile);
+    auto [input, added] = m_inputs.try_emplace(record->InputFile());
     CInputRecords& records = input->second;
-    if (added) records.strPath = record->m_strInputFile;
+    if (added) records.strPath = record->InputFile();
     place.pInput = &records;
     // Records mostly arrive in the order of their offsets.
     auto hint = records.byStart.end();

@@ -65,7 +65,7 @@ bool MyCObArray::ReplaceByOtherCopy(CSortInfo* node, CFInfo* part, const std::st
                                     std::vector<std::unique_ptr<CFInfo>>& removed) {
     bool anyOther = false;
     for (CFInfo* copy = part->m_pNextDup; copy; copy = copy->m_pNextDup)
-        anyOther = anyOther || copy->m_strInputFile != removedInput;
+        anyOther = anyOther || copy->InputFile() != removedInput;
     if (!anyOther) return false;
 
     // Take the whole chain out of the index, keep the copies from other
@@ -77,7 +77,7 @@ bool MyCObArray::ReplaceByOtherCopy(CSortInfo* node, CFInfo* part, const std::st
         CFInfo* next = copy->m_pNextDup;
         copy->m_pNextDup = nullptr;
         m_index.RemoveRecord(copy);
-        if (copy->m_strInputFile != removedInput)
+        if (copy->InputFile() != removedInput)
             others.push_back(copy);
         else
             removed.emplace_back(copy);
@@ -112,7 +112,7 @@ void MyCObArray::RemovePartsOfInput(const std::string& path) {
         CFInfo* head = place->pHead;
         if (head != record) {
             // A copy behind a part of this input goes with that part below.
-            if (head->m_strInputFile == path) continue;
+            if (head->InputFile() == path) continue;
             removed.push_back(node->UnlinkDuplicate(node->IndexOfPart(head), record));
             continue;
         }

@@ -40,7 +40,7 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     uint32_t flags = m_nFlags;
     CFInfo* next = m_pNextDup;
     int id = m_nID;
-    m_strInputFile = o.m_strInputFile;
+    m_inputFile = o.m_inputFile;
     m_strSubject = o.m_strSubject;
     m_strFullSubject = o.m_strFullSubject;
     m_strFileName = o.m_strFileName;

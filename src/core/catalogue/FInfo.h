@@ -7,6 +7,9 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "core/catalogue/InputPath.h"
 
 class CBufFile;
 
@@ -49,9 +52,13 @@ class CFInfo {
     // The creation counter; the first record made gets 2.
     static int NextId();
 
+    // The path of the input file the record was read from.
+    const std::string& InputFile() const { return m_inputFile.Str(); }
+    void SetInputFile(std::string_view path) { m_inputFile = CInputPath(path); }
+    void SetInputFile(CInputPath path) { m_inputFile = path; }
+
     // Widest members first, so the record carries no padding between them
     // (a catalogue may hold hundreds of thousands of records).
-    std::string m_strInputFile;
     std::string m_strSubject;
     std::string m_strFullSubject;
     std::string m_strFileName;
@@ -69,6 +76,7 @@ class CFInfo {
     time_t m_tDate = 0;
     CBufFile* m_pFile = nullptr;   // owned; see the destructor
     CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
+    CInputPath m_inputFile;
     int m_nPart = -1;
     int m_nTotal = -1;
     int m_nGroup = -1;
@@ -81,12 +89,14 @@ class CFInfo {
     int m_nStartLine = 0;
     int m_nEndLine = 0;
     int m_nEncoding = 0;
-    int m_nDataType = 0;
     uint32_t m_nFlags = 0;
     int m_nPartSize = 0;
     uint32_t m_nCrc32 = 0;
     int m_nLineLength = 0;
     int m_nID;
+    // A TYPE_ value (a handful): two bytes, so it shares the last eight bytes
+    // with the flags below and the record is eight bytes shorter.
+    int16_t m_nDataType = 0;
     bool m_bSwapped = false;
     bool m_bTwoCounters = false;
 };

@@ -333,8 +333,7 @@ int CSortInfo::ExchangeNumbers(CFInfo* part, int same, bool allowSwaps, bool* ag
             return -1;
         }
     }
-    if (part->m_strInputFile == q->m_strInputFile &&
-        !EqualNoCase(part->m_strFileName, q->m_strFileName))
+    if (part->InputFile() == q->InputFile() && !EqualNoCase(part->m_strFileName, q->m_strFileName))
         return PlaceByName(part, same, allowSwaps, again);
     return SettleDuplicate(part, same, allowSwaps, again);
 }

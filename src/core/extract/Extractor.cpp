@@ -154,7 +154,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
 
     m_host.SetStatusText(FormatString(MSG_EXTRACTING_FILE, m_strOutputName));
     m_strInputPath.clear();
-    if (!OpenInput(node.GetAt(start)->m_strInputFile)) {
+    if (!OpenInput(node.GetAt(start)->InputFile())) {
         CloseOutput(!m_bDataWritten);
         return EXTRACT_SKIPPED;
     }
@@ -211,7 +211,7 @@ bool CExtractor::ResolveOutput(const ExtractRequest& request) {
 std::string CExtractor::OutputFolder(const ExtractRequest& request) const {
     if (request.strDestination != "*") return request.strDestination;
     const CFInfo* part = m_pNamedPart ? m_pNamedPart : m_pNode->PartForName(m_strOutputName);
-    std::string folder = part ? std::string(FolderOf(part->m_strInputFile)) : std::string();
+    std::string folder = part ? std::string(FolderOf(part->InputFile())) : std::string();
     return folder.empty() ? CurrentFolder() : folder;
 }
 
@@ -363,7 +363,7 @@ bool CExtractor::ExtractParts(int startIndex, bool mayChooseDuplicate) {
         }
         part->m_llByteStart = m_pOutput->GetPosition64();
         if (m_eDecodeState == EDecodeState::SeekingData) m_nEncoding = part->m_nEncoding;
-        if (!OpenInput(part->m_strInputFile)) {
+        if (!OpenInput(part->InputFile())) {
             CloseOutput(!m_bDataWritten);
             return true;
         }
@@ -481,7 +481,7 @@ bool CExtractor::SwitchToDuplicate() {
     dup->m_llByteStart = m_pPart->m_llByteStart;
     m_pOutput->Seek64(m_pPart->m_llByteStart, CFile::begin);
     m_pPart = dup;
-    if (!OpenInput(dup->m_strInputFile)) return false;
+    if (!OpenInput(dup->InputFile())) return false;
     if (m_pInput->Seek64(dup->m_llStartPos, CFile::begin) != dup->m_llStartPos) return false;
     m_llPos = dup->m_llStartPos;
     m_nLineNo = dup->m_nStartLine - 1;

@@ -55,7 +55,7 @@ void CScanner::FileFaceRecord(bool xface) {
     r.m_nEncoding = xface ? ENC_XFACE : ENC_FACE;
     r.m_nDataType = xface ? 6 : 18;
     r.m_strFileName.clear();
-    r.m_strInputFile = m_strPath;
+    r.SetInputFile(m_inputPath);
     r.m_strSubject = r.m_strSender;
     if (!r.m_strSender.empty()) r.m_strFullSubject.clear();
     r.m_llStartPos = m_llOffset;

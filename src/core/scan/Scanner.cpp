@@ -32,7 +32,7 @@ int ScanInputFile(const std::string& path, IPartSink& sink, IHost* host, CScanOp
 }
 
 CScanner::CScanner(const std::string& path, IPartSink& sink, IHost* host, CScanOptions& options)
-    : m_strPath(path), m_sink(sink), m_pHost(host), m_options(options) {
+    : m_strPath(path), m_inputPath(path), m_sink(sink), m_pHost(host), m_options(options) {
     m_szRaw[0] = '\0';
     m_szPeek[0] = '\0';
 }
@@ -284,7 +284,7 @@ CFInfo* CScanner::OpenRecord(bool fillFromMime) {
     m_pRecord = std::make_unique<CFInfo>();
     m_bStartPlaced = m_bBeginBase64 = false;
     if (fillFromMime) FillPartFromMime(*m_pRecord, m_mime);
-    m_pRecord->m_strInputFile = m_strPath;
+    m_pRecord->SetInputFile(m_inputPath);
     return m_pRecord.get();
 }
 
@@ -458,7 +458,7 @@ void CScanner::TakeSubjectCounter(const CSubjectInfo& subject) {
     m_nPrefixLength = 0;
     if (!m_pRecord) OpenRecord(false);
     CFInfo& r = *m_pRecord;
-    r.m_strInputFile = m_strPath;
+    r.SetInputFile(m_inputPath);
     r.m_strSubject = subject.m_strBase;
     r.m_strFullSubject = subject.m_strRest;
     StartHere();

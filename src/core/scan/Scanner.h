@@ -197,6 +197,7 @@ class CScanner {
     const char* PeekNext(int capacity, int* length);
 
     std::string m_strPath;
+    CInputPath m_inputPath;  // m_strPath shared by the records read
     IPartSink& m_sink;
     IHost* m_pHost;
     CScanOptions& m_options;

@@ -17,7 +17,7 @@
 namespace {
 
 void FillSample(CFInfo& part) {
-    part.m_strInputFile = "/in/news.txt";
+    part.SetInputFile("/in/news.txt");
     part.m_strSubject = "sunset";
     part.m_strFullSubject = "sunset (2/3)";
     part.m_strOrigName = "orig.jpg";
@@ -104,7 +104,7 @@ TEST(CatalogueDumpTest, NodesPartsAndChainsInOrder) {
     for (const char* input : {"/in/again.txt", "/in/third.txt"}) {
         auto copy = new CFInfo;
         copy->CopyFrom(*second);
-        copy->m_strInputFile = input;
+        copy->SetInputFile(input);
         node->ChainDuplicate(second, copy);
     }
     node->m_nStatus = STATUS_COMPLETE;

@@ -107,7 +107,7 @@ bool WalkFindPartAt(const MyCObArray& catalogue, const std::string& input, int64
         for (int k = 0; k < n->GetSize(); ++k) {
             int depth = 0;
             for (const CFInfo* r = n->GetAt(k); r; r = r->m_pNextDup, ++depth) {
-                if (r->m_strInputFile == input && r->m_llStartPos <= offset &&
+                if (r->InputFile() == input && r->m_llStartPos <= offset &&
                     offset < r->m_llEndPos) {
                     *location = {n, k, depth};
                     return true;
@@ -193,7 +193,7 @@ void CompareLookups(MyCObArray& catalogue, RandomParts& random) {
         std::vector<int64_t> ends;
         for (int i = 0; i < catalogue.GetSize(); ++i)
             for (int k = 0; k < catalogue.GetAt(i)->GetSize(); ++k)
-                if (catalogue.GetAt(i)->GetAt(k)->m_strInputFile == input)
+                if (catalogue.GetAt(i)->GetAt(k)->InputFile() == input)
                     ends.push_back(catalogue.GetAt(i)->GetAt(k)->m_llEndPos);
         std::sort(ends.rbegin(), ends.rend());
         for (bool second : {false, true}) {

@@ -203,7 +203,7 @@ TEST(CatalogueStatusTest, RemovingAnInputDropsItsCopiesFromOtherChains) {
     CSortInfo* node = catalogue.GetAt(0);
     ASSERT_EQ(node->GetSize(), 1);
     ASSERT_NE(node->GetAt(0)->m_pNextDup, nullptr);
-    ASSERT_EQ(node->GetAt(0)->m_strInputFile, kInputB);
+    ASSERT_EQ(node->GetAt(0)->InputFile(), kInputB);
     const int64_t copyAt = node->GetAt(0)->m_pNextDup->m_llStartPos;
     ASSERT_TRUE(catalogue.FindPartAt(kInputA, copyAt, nullptr));
 

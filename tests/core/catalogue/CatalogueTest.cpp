@@ -175,9 +175,9 @@ TEST(CatalogueTest, EqualSingleDuplicateKeepsExistingAndChainsNewer) {
     const CSortInfo* node = catalogue.GetAt(0);
     ASSERT_EQ(node->GetSize(), 1);
     const CFInfo* kept = node->GetAt(0);
-    EXPECT_EQ(kept->m_strInputFile, kInputA);
+    EXPECT_EQ(kept->InputFile(), kInputA);
     ASSERT_NE(kept->m_pNextDup, nullptr);
-    EXPECT_EQ(kept->m_pNextDup->m_strInputFile, kInputB);
+    EXPECT_EQ(kept->m_pNextDup->InputFile(), kInputB);
     EXPECT_EQ(node->m_nKeptExisting, 1);
     EXPECT_EQ(node->m_nKeptNewer, 0);
     EXPECT_NE(host.LogText().find("\tDuplicate part detected --dropping newer part.\r\n"),
@@ -229,9 +229,9 @@ TEST(CatalogueTest, LastPartReadTwiceWithEqualLinesNewerWins) {
     ASSERT_TRUE(catalogue.AddPart(SecondPartFromB(49)));
     const CSortInfo* node = catalogue.GetAt(0);
     ASSERT_EQ(node->GetSize(), 2);
-    EXPECT_EQ(node->GetAt(1)->m_strInputFile, kInputB);
+    EXPECT_EQ(node->GetAt(1)->InputFile(), kInputB);
     ASSERT_NE(node->GetAt(1)->m_pNextDup, nullptr);
-    EXPECT_EQ(node->GetAt(1)->m_pNextDup->m_strInputFile, kInputA);
+    EXPECT_EQ(node->GetAt(1)->m_pNextDup->InputFile(), kInputA);
     EXPECT_EQ(node->m_nKeptNewer, 1);
     EXPECT_EQ(node->m_nFound, 2);
     EXPECT_NE(host.LogText().find("--dropping existing part."), std::string::npos);
@@ -253,13 +253,13 @@ TEST(CatalogueTest, EarlierContestsLeanTheNextLastPartContest) {
         .Lines(5, 53);
     ASSERT_TRUE(catalogue.AddPart(third.Take()));
     const CSortInfo* node = catalogue.GetAt(0);
-    EXPECT_EQ(node->GetAt(1)->m_strInputFile, "/in/c.mbox");
+    EXPECT_EQ(node->GetAt(1)->InputFile(), "/in/c.mbox");
     EXPECT_EQ(node->m_nKeptNewer, 2);
     // The whole chain stays: c, then b, then a.
     ASSERT_NE(node->GetAt(1)->m_pNextDup, nullptr);
-    EXPECT_EQ(node->GetAt(1)->m_pNextDup->m_strInputFile, kInputB);
+    EXPECT_EQ(node->GetAt(1)->m_pNextDup->InputFile(), kInputB);
     ASSERT_NE(node->GetAt(1)->m_pNextDup->m_pNextDup, nullptr);
-    EXPECT_EQ(node->GetAt(1)->m_pNextDup->m_pNextDup->m_strInputFile, kInputA);
+    EXPECT_EQ(node->GetAt(1)->m_pNextDup->m_pNextDup->InputFile(), kInputA);
 }
 
 TEST(CatalogueTest, WithoutRemovalBothCopiesStayAndTheCopyIsRenamed) {
@@ -291,7 +291,7 @@ TEST(CatalogueTest, WithoutRemovalBothCopiesStayAndTheCopyIsRenamed) {
     const CSortInfo* node = catalogue.GetAt(0);
     ASSERT_EQ(node->GetSize(), 3);
     const CFInfo* kept = node->GetAt(2);
-    EXPECT_EQ(kept->m_strInputFile, kInputB);
+    EXPECT_EQ(kept->InputFile(), kInputB);
     EXPECT_TRUE(kept->TestFlag(FLAG_RENAME));
     EXPECT_EQ(node->NamedPartAt(node->NameCount() - 1), kept);
     EXPECT_NE(host.LogText().find("\tNot discarding duplicate part.\r\n"), std::string::npos);
@@ -417,11 +417,11 @@ TEST(CatalogueTest, RescanOfGrownChainedCopyDropsTheOldCopy) {
     grown.Subject("x").Full("x").Number(3, 3).Markers(0, 1).Input(kInputB).Lines(5, 60);
     ASSERT_TRUE(catalogue.AddPart(grown.Take()));
     ASSERT_EQ(node->GetSize(), 3);
-    EXPECT_EQ(node->GetAt(2)->m_strInputFile, kInputA);
+    EXPECT_EQ(node->GetAt(2)->InputFile(), kInputA);
     const CFInfo* chained = node->GetAt(2)->m_pNextDup;
     ASSERT_NE(chained, nullptr);
     EXPECT_NE(chained, oldCopy);
-    EXPECT_EQ(chained->m_strInputFile, kInputB);
+    EXPECT_EQ(chained->InputFile(), kInputB);
     EXPECT_EQ(chained->m_nEndLine, 60);
     EXPECT_EQ(chained->m_pNextDup, nullptr);
     EXPECT_EQ(node->m_nKeptExisting, 2);
@@ -486,7 +486,7 @@ TEST(CatalogueTest, RemovingAnInputRemovesItsPartsAndEmptiedNodes) {
     ASSERT_EQ(catalogue.GetSize(), 2);
     const CSortInfo* x = catalogue.GetAt(0);
     ASSERT_EQ(x->GetSize(), 1);
-    EXPECT_EQ(x->GetAt(0)->m_strInputFile, kInputB);
+    EXPECT_EQ(x->GetAt(0)->InputFile(), kInputB);
     EXPECT_EQ(x->GetAt(0)->m_pNextDup, nullptr);
     EXPECT_EQ(x->m_nFound, 1);
     EXPECT_EQ(catalogue.GetAt(1), otherNode);
@@ -508,7 +508,7 @@ TEST(CatalogueTest, RenameInputFileMovesItsParts) {
     MyCObArray catalogue;
     FileTwoParts(catalogue);
     catalogue.RenameInputFile(kInputA, "/in/renamed.mbox");
-    EXPECT_EQ(catalogue.GetAt(0)->GetAt(0)->m_strInputFile, "/in/renamed.mbox");
+    EXPECT_EQ(catalogue.GetAt(0)->GetAt(0)->InputFile(), "/in/renamed.mbox");
     MyCObArray::CPartLocation location;
     EXPECT_FALSE(catalogue.FindPartAt(kInputA, 60, &location));
     EXPECT_TRUE(catalogue.FindPartAt("/in/renamed.mbox", 60, &location));

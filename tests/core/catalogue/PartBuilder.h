@@ -10,7 +10,7 @@ class PartBuilder {
   public:
     explicit PartBuilder(int encoding = ENC_UU) : m_pPart(new CFInfo) {
         m_pPart->m_nEncoding = encoding;
-        m_pPart->m_strInputFile = "/in/news.txt";
+        m_pPart->SetInputFile("/in/news.txt");
         // A plausible data part of 20 lines.
         Lines(1, 21);
     }
@@ -54,7 +54,7 @@ class PartBuilder {
         return *this;
     }
     PartBuilder& Input(const std::string& path) {
-        m_pPart->m_strInputFile = path;
+        m_pPart->SetInputFile(path);
         return *this;
     }
     // Lines and offsets: 50 bytes per line from the start line on.

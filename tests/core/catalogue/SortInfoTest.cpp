@@ -147,7 +147,7 @@ TEST(SortInfoTest, RebuildNamesCountsAndListsOutputs) {
     MyCObArray keep(nullptr, settings);
     CSortInfo* twice =
         FileParts(keep, {{"a.zip", 1, 1, 1, 1}, {"a.zip", 1, 1, 1, 1}}, "two copies");
-    twice->GetAt(1)->m_strInputFile = "/in/other";
+    twice->GetAt(1)->SetInputFile("/in/other");
     twice->RebuildNames();
     EXPECT_EQ(twice->NameCount(), twice->GetSize());
 }

@@ -280,7 +280,7 @@ TEST(ScannerEncodedSectionsTest, RecordsOfRealEncodersAreExact) {
             const ExpectedRecord& e = *expected[i];
             const CFInfo& p = *sink.parts[i];
             SCOPED_TRACE("record " + std::to_string(i + 1));
-            EXPECT_EQ(p.m_strInputFile, path);
+            EXPECT_EQ(p.InputFile(), path);
             EXPECT_EQ(p.m_nStartLine, e.nStartLine);
             EXPECT_EQ(p.m_llStartPos, e.llStartPos);
             EXPECT_EQ(p.m_nEndLine, e.nEndLine);

@@ -61,7 +61,7 @@ TEST(ScannerTest, TwoUUArticlesGiveTwoPartsWithExactPositions) {
     EXPECT_EQ(p2.m_nEnds, 1);
     EXPECT_EQ(p2.m_nEndLine, 103);  // the "end" line is the part's last
     EXPECT_EQ(p2.m_llEndPos, lines[104]);
-    EXPECT_EQ(p1.m_strInputFile, path);
+    EXPECT_EQ(p1.InputFile(), path);
     EXPECT_EQ(r->host.LogText(), "Processing file " + path + "...\r\n");
 }
 
