@@ -84,7 +84,7 @@ CExtractionLanes PlanExtractionLanes(const MyCObArray& catalogue,
         const CSortInfo* node = catalogue.GetAt(n);
         for (int p = 0; p < node->GetSize(); ++p)
             for (const CFInfo* part = node->GetAt(p); part; part = part->m_pNextDup)
-                inputs.insert(UpperCopy(FileNameOf(part->m_strInputFile)));
+                inputs.insert(UpperCopy(FileNameOf(part->InputFile())));
     }
     CNodeGroups groups(count);
     std::map<std::string, int> firstWriter;
