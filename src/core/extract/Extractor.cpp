@@ -447,13 +447,14 @@ bool CExtractor::ReadPart() {
 // Reads one line of the input into m_szLine: line ends folded to one LF,
 // the part's indent dropped.
 bool CExtractor::ReadLine() {
-    int raw = 0;
-    bool ended = false;
+    CBufFile::CLineView view;
     m_bPreviousEnded = m_bEnded;
-    if (!m_pInput->ReadLine(m_szLine, kLineCapacity, &raw, &ended)) return false;
+    if (!m_pInput->ReadLineView(view, kLineCapacity)) return false;
+    const int raw = view.length;
+    std::memcpy(m_szLine, view.text, static_cast<size_t>(raw));
     m_llPos += raw;
-    m_bEnded = ended;
-    if (ended) {
+    m_bEnded = view.ended;
+    if (view.ended) {
         ++m_nLineNo;
         ++m_llLinesDone;
         if ((m_nLineNo & 127) == 0 && m_llLinesTotal > 0 && m_llLinesDone <= m_llLinesTotal)

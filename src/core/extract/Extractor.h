@@ -124,6 +124,7 @@ class CExtractor {
     bool ReadBase64Header(bool* emptyBody);
     void PushHistory();
     void ClearHistory();
+    bool PeekRawLine(int* length);
     bool PeekNextLine(const char** text, int* length);
     int DecodeUUHistory(const char* line, int length);
 

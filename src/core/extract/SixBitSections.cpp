@@ -67,9 +67,19 @@ void CExtractor::ClearHistory() {
     m_nPreviousHistory = m_nBeforePrevious = 0;
 }
 
+// The next line's bytes as read, into m_szPeek, without moving on.
+bool CExtractor::PeekRawLine(int* length) {
+    CBufFile::CLineView view;
+    if (!m_pInput->PeekLineView(view, kLineCapacity)) return false;
+    std::memcpy(m_szPeek, view.text, static_cast<size_t>(view.length));
+    m_szPeek[view.length] = '\0';
+    *length = view.length;
+    return true;
+}
+
 bool CExtractor::PeekNextLine(const char** text, int* length) {
     int n = 0;
-    if (!m_pInput->PeekLine(m_szPeek, kLineCapacity, &n)) return false;
+    if (!PeekRawLine(&n)) return false;
     n = FoldLineEnd(m_szPeek, n);
     const int skip = m_nIndent < n ? m_nIndent : 0;
     *text = m_szPeek + skip;
@@ -237,7 +247,7 @@ void CExtractor::HandleXXLine() {
 bool CExtractor::JoinBrokenBase64Line() {
     if (m_nLength % 4 == 0 || m_llPos >= m_pPart->m_llEndPos) return false;
     int raw = 0;
-    if (!m_pInput->PeekLine(m_szPeek, kLineCapacity, &raw)) return false;
+    if (!PeekRawLine(&raw)) return false;
     int n = raw;
     n = FoldLineEnd(m_szPeek, n);
     const int skip = m_nIndent < n ? m_nIndent : 0;
