@@ -10,11 +10,13 @@
 #include <cstring>
 
 #include "core/io/ByteLanes.h"
+#include "core/io/ReadAhead.h"
 
 CBufFile::CBufFile()
     : m_pWriteBuf(block_pool::Take(kWriteBufSize)), m_pReadBuf(block_pool::Take(kReadBufSize)) {}
 
 CBufFile::~CBufFile() {
+    m_pReadAhead.reset();  // its thread reads the descriptor the base closes
     block_pool::Give(std::move(m_pWriteBuf), kWriteBufSize);
     block_pool::Give(std::move(m_pReadBuf), kReadBufSize);
 }
@@ -22,6 +24,7 @@ CBufFile::~CBufFile() {
 bool CBufFile::Open(const std::string& path, unsigned flags, CFileException* error) {
     m_strReopenName = path;
     m_nOpenFlags = flags;
+    m_pReadAhead.reset();
     if (!CFile::Open(path, flags, error)) return false;
     m_llOsPos = 0;
     return true;
@@ -95,12 +98,14 @@ void CBufFile::Flush() {
 void CBufFile::Close() {
     WritePending();
     if (IsOpen()) m_nClosedPos = GetPosition64();
+    m_pReadAhead.reset();
     CFile::Close();
     EmptyReadBuffer();
 }
 
 void CBufFile::Abort() {
     m_nWriteLast = -1;
+    m_pReadAhead.reset();
     CFile::Abort();
     EmptyReadBuffer();
 }
@@ -145,6 +150,7 @@ int64_t CBufFile::Seek64(int64_t offset, int origin) {
     EmptyReadBuffer();
     m_bReadEnd = false;
     m_llOsPos = RawSeek(offset, origin);
+    if (m_pReadAhead) m_pReadAhead->Restart(m_llOsPos);
     return m_llOsPos;
 }
 
@@ -161,7 +167,7 @@ void CBufFile::SetLength64(int64_t length) {
 
 bool CBufFile::FillReadBuffer() {
     if (m_bReadEnd) return false;
-    unsigned n = CFile::Read(m_pReadBuf.get(), kBlockSize);
+    unsigned n = ReadInput(m_pReadBuf.get(), kBlockSize);
     m_llOsPos += n;
     m_nReadCount = n;
     m_nReadPos = 0;
@@ -409,12 +415,31 @@ bool CBufFile::ReadOnBehindUnread() {
     const uint32_t unread = m_nReadCount - m_nReadPos;
     std::memmove(m_pReadBuf.get(), m_pReadBuf.get() + m_nReadPos, unread);
     const unsigned want = static_cast<unsigned>(kBlockSize) - unread;
-    const unsigned n = CFile::Read(m_pReadBuf.get() + unread, want);
+    const unsigned n = ReadInput(m_pReadBuf.get() + unread, want);
     m_llOsPos += n;
     m_nReadPos = 0;
     m_nReadCount = unread + n;
     if (n < want) m_bReadEnd = true;
     return n > 0;
+}
+
+unsigned CBufFile::ReadInput(void* data, unsigned count) {
+    if (!m_pReadAhead) return CFile::Read(data, count);
+    int error = 0;
+    const unsigned n = m_pReadAhead->Read(data, count, &error);
+    if (error != 0) {
+        errno = error;
+        ThrowLastError();
+    }
+    return n;
+}
+
+void CBufFile::ReadAheadOnThread() {
+    if (!IsOpen() || (m_nOpenFlags & 3) != modeRead || m_pReadAhead) return;
+    // Reads at an offset need a regular file.
+    struct stat info {};
+    if (::fstat(m_hFile, &info) != 0 || !S_ISREG(info.st_mode)) return;
+    m_pReadAhead = std::make_unique<CReadAhead>(m_hFile, m_llOsPos);
 }
 
 bool CBufFile::CopiedLineView(CLineView& line, int capacity, bool advance) {
@@ -447,7 +472,7 @@ void CBufFile::AppendTo(CBufFile& target) {
     std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockSize]);
     while (remaining > 0) {
         unsigned want = static_cast<unsigned>(std::min<int64_t>(remaining, kBlockSize));
-        unsigned got = CFile::Read(block.get(), want);
+        unsigned got = ReadInput(block.get(), want);
         m_llOsPos += got;
         if (got == 0) break;
         target.WriteBlock(block.get(), got);

@@ -11,6 +11,8 @@
 
 #include "platform/File.h"
 
+class CReadAhead;
+
 // The directory-entry facts of one file.
 struct CFileStatus64 {
     time_t m_ctime = 0;  // creation
@@ -88,6 +90,11 @@ class CBufFile : public CFile {
     uint8_t* PutRoom(unsigned count);
     void PutMade(unsigned count, unsigned binaryCount);
 
+    // An input read from start to end: the next blocks are read on a thread
+    // of their own while this one works (see ReadAhead.h). Only for files
+    // opened for reading; a seek goes on reading ahead from its position.
+    void ReadAheadOnThread();
+
     bool ReopenReadWrite(CFileException* error = nullptr);
     void AppendTo(CBufFile& target);
     bool FillRange(int64_t start, int64_t end, uint8_t byte);
@@ -114,10 +121,13 @@ class CBufFile : public CFile {
     bool CopiedLineView(CLineView& line, int capacity, bool advance);
     // Moves the unread bytes to the buffer's start and fills the rest.
     bool ReadOnBehindUnread();
+    // Reads as CFile::Read does, from the read-ahead thread when there is one.
+    unsigned ReadInput(void* data, unsigned count);
 
     std::string m_strReopenName;
     std::unique_ptr<uint8_t[]> m_pWriteBuf;
     std::unique_ptr<uint8_t[]> m_pReadBuf;
+    std::unique_ptr<CReadAhead> m_pReadAhead;
     int32_t m_nWriteLast = -1;
     uint32_t m_nReadPos = 0;
     uint32_t m_nReadCount = 0;

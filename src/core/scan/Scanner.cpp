@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kMaxIndentRun = 16384;
 constexpr unsigned kInputFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+constexpr int64_t kReadAheadFrom = 1 << 20;
 
 }  // namespace
 
@@ -72,6 +73,9 @@ int CScanner::Run(CScanRange* range) {
 bool CScanner::Start(CScanRange* range) {
     if (!m_file.Open(m_strPath, kInputFlags)) return false;
     int64_t length = m_file.GetLength64();
+    // A large input is read on another core while this one scans; for a
+    // small one the thread would cost more than it saves.
+    if (length >= kReadAheadFrom) m_file.ReadAheadOnThread();
     if (length == 0) length = 1;
     m_llDivisor = length / 100 + 1;
     const bool resume = range && range->llResumeOffset != 0;
