@@ -173,6 +173,12 @@ size_t CMainDialog::ExtractTargetsOnPool(const std::vector<COutputTarget>& targe
         output.strPath = ChosenOutputPath(*output.pNode, output.request.nRow, run.strDestination);
 
     const int count = static_cast<int>(outputs.size());
+    // What the threads' hosts start from, taken here: this thread changes
+    // its own host while the threads start.
+    CCapturingHost windowState({});
+    windowState.SetBatch(m_host.IsBatch());
+    windowState.SetClipboardFile(m_host.ClipboardFile());
+    windowState.SetLastDecodeErrorBeep(m_host.LastDecodeErrorBeep());
     // Woken by the threads after each output and by Esc; declared before
     // the pool, so that it outlives the pool's threads.
     QEventLoop wait;
@@ -189,7 +195,7 @@ size_t CMainDialog::ExtractTargetsOnPool(const std::vector<COutputTarget>& targe
     };
     CLanePool<CPooledOutcome>::CHooks hooks;
     hooks.makeRunner = [&]() -> CLanePool<CPooledOutcome>::ItemRunner {
-        auto worker = std::make_shared<CPoolWorker>(m_catalogue, m_extractor, m_host,
+        auto worker = std::make_shared<CPoolWorker>(m_catalogue, m_extractor, windowState,
                                                     abortRequested, run.nDecision, run.bMerge);
         return [&outputs, &aborted, worker](int i) {
             return worker->Extract(outputs[static_cast<size_t>(i)], aborted);
