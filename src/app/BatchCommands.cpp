@@ -7,11 +7,10 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "app/ExtractionLanes.h"
-#include "app/OrderedHandOff.h"
+#include "app/LanePool.h"
 #include "core/CapturingHost.h"
 #include "core/ColourMarks.h"
 #include "core/Host.h"
@@ -387,53 +386,43 @@ int CBatchExtraction::RunLanes(const CExtractionThreads& threads) {
     if (plan.aLanes.empty() || m_host.IsAborted()) return 0;
 
     // An outcome is held from its thread's end of the node until this
-    // thread takes it: a pointer per node keeps the hand-off small.
-    COrderedHandOff<std::unique_ptr<CNodeOutcome>> handOff(static_cast<size_t>(count));
-    std::atomic<size_t> nextLane = 0;
-    // Set once the run was aborted or a node must be extracted again: no
-    // lane is begun any more, and the outputs begun stop.
-    std::atomic<bool> stop = false;
+    // thread takes it: a pointer per node keeps the hand-off small. The
+    // pool stops once the run was aborted or a node must be extracted
+    // again: no lane is begun any more, and the outputs begun stop.
+    CLanePool<CNodeOutcome> pool(plan.aLanes, count);
     std::atomic<bool> aborted = false;
     const std::function<bool()> abortRequested = [&] {
         if (threads.abortRequested && threads.abortRequested()) {
             aborted = true;
-            stop = true;
+            pool.Stop();
         }
-        return stop.load();
+        return pool.Stopping();
     };
-    const size_t threadCount = std::min(static_cast<size_t>(threads.nThreads), plan.aLanes.size());
-    std::atomic<size_t> running = threadCount;
-    auto work = [&] {
-        if (threads.onThreadStart) threads.onThreadStart();
-        CLaneWorker worker(*this, abortRequested);
-        for (size_t lane = nextLane++; lane < plan.aLanes.size() && !stop; lane = nextLane++) {
-            for (const int n : plan.aLanes[lane]) {
-                if (stop) break;
-                auto outcome = std::make_unique<CNodeOutcome>(worker.Extract(m_catalogue.GetAt(n)));
-                // An output stopped because another node must be extracted
-                // again is extracted again too; one the user aborted is not.
-                outcome->bAborted = outcome->bAborted && aborted;
-                if (!outcome->bAborted && worker.Stopped()) outcome->bAgainAlone = true;
-                if (outcome->bAgainAlone) stop = true;
-                handOff.Put(static_cast<size_t>(n), std::move(outcome));
-            }
-        }
-        if (--running == 0) handOff.Close();
+    CLanePool<CNodeOutcome>::CHooks hooks;
+    hooks.onThreadStart = threads.onThreadStart;
+    hooks.makeRunner = [&]() -> CLanePool<CNodeOutcome>::ItemRunner {
+        auto worker = std::make_shared<CLaneWorker>(*this, abortRequested);
+        return [this, worker, &aborted](int n) {
+            auto outcome = std::make_unique<CNodeOutcome>(worker->Extract(m_catalogue.GetAt(n)));
+            // An output stopped because another node must be extracted
+            // again is extracted again too; one the user aborted is not.
+            outcome->bAborted = outcome->bAborted && aborted;
+            if (!outcome->bAborted && worker->Stopped()) outcome->bAgainAlone = true;
+            return outcome;
+        };
     };
-    std::vector<std::thread> pool;
-    pool.reserve(threadCount);
-    for (size_t t = 0; t < threadCount; ++t) pool.emplace_back(work);
+    hooks.stopsPool = [](const CNodeOutcome& outcome) { return outcome.bAgainAlone; };
+    pool.Start(static_cast<size_t>(threads.nThreads), std::move(hooks));
 
     // From the first node that is to be extracted again (or that no thread
     // began) on, this thread extracts every node; what the threads wrote
     // for those nodes goes, as their files were new.
     int again = count;
     for (int n = 0; n < count; ++n) {
-        const std::unique_ptr<CNodeOutcome> outcome =
-            handOff.Take(static_cast<size_t>(n)).value_or(nullptr);
+        const std::unique_ptr<CNodeOutcome> outcome = pool.Take(n);
         if (again == count && (!outcome || outcome->bAgainAlone) && !m_host.IsAborted()) {
             again = n;
-            stop = true;
+            pool.Stop();
         }
         if (!outcome) continue;
         if (again <= n) {
@@ -442,7 +431,7 @@ int CBatchExtraction::RunLanes(const CExtractionThreads& threads) {
         }
         Absorb(*outcome);
     }
-    for (std::thread& thread : pool) thread.join();
+    pool.Join();
     // An abort that came while the threads worked ends the run even where
     // no thread met it between outputs.
     if (again == count) m_host.PumpMessages();

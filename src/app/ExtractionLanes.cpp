@@ -3,6 +3,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <unordered_set>
 
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/Catalogue.h"
@@ -79,12 +80,15 @@ CExtractionLanes PlanExtractionLanes(const MyCObArray& catalogue,
     if (plan.strSerialReason.empty() && count < 2) plan.strSerialReason = "fewer than two nodes";
     if (!plan.strSerialReason.empty()) return plan;
 
+    // Records of one input share one stored path: its name is shaped once.
     std::set<std::string> inputs;
+    std::unordered_set<const std::string*> seenPaths;
     for (int n = 0; n < count; ++n) {
         const CSortInfo* node = catalogue.GetAt(n);
         for (int p = 0; p < node->GetSize(); ++p)
             for (const CFInfo* part = node->GetAt(p); part; part = part->m_pNextDup)
-                inputs.insert(UpperCopy(FileNameOf(part->InputFile())));
+                if (seenPaths.insert(&part->InputFile()).second)
+                    inputs.insert(UpperCopy(FileNameOf(part->InputFile())));
     }
     CNodeGroups groups(count);
     std::map<std::string, int> firstWriter;

@@ -38,6 +38,13 @@ class COrderedHandOff {
         m_changed.notify_all();
     }
 
+    // Item index is there, or the hand-off was closed without it: Take
+    // returns at once.
+    bool IsReady(size_t index) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_items[index].has_value() || m_bClosed;
+    }
+
     // Waits for item index and takes it out; empty when the hand-off was
     // closed without it.
     std::optional<T> Take(size_t index) {

@@ -729,6 +729,7 @@ void CMainDialog::OnRescan() {
 
 void CMainDialog::OnAbort() {
     m_host.SetAbort(true);
+    if (m_onAbortDuringPool) m_onAbortDuringPool();
 }
 
 void CMainDialog::OnToggleLog() {
@@ -810,36 +811,46 @@ void CMainDialog::ExtractRows(const std::vector<int>& rows, const std::string& d
                               bool raw, bool skipIncomplete, bool overwrite) {
     // The rows may be listed anew while outputs are written (a decoded file
     // that holds encoded files adds outputs): hold on to node and name.
-    std::vector<std::pair<CSortInfo*, std::string>> targets;
+    std::vector<COutputTarget> targets;
     for (int row : rows) {
         const COutputRow& output = m_outputs.GetAt(row);
-        if (output.m_pNode) targets.emplace_back(output.m_pNode, std::string(output.Name()));
+        if (output.m_pNode) targets.push_back({output.m_pNode, std::string(output.Name())});
     }
     SetBusy(true);
     m_host.SetAbort(false);
-    int decision = overwrite ? OVERWRITE_ALL : OVERWRITE_ASK;
-    bool merge = false;
-    for (const auto& [node, name] : targets) {
-        if (m_host.IsAborted()) break;
-        if (!m_catalogue.ContainsNode(node)) continue;
-        ExtractRequest request;
-        if (!AddressOutputByName(*node, name, request)) continue;
-        request.strDestination = destination;
-        request.pOverwriteDecision = &decision;
-        request.pMerge = &merge;
-        request.bSkipIncomplete = skipIncomplete;
-        request.pNode = node;
-        request.bRaw = raw;
-        const int result = m_extractor.ExtractOutputFile(request);
-        if (result == EXTRACT_FAILED && !m_host.IsAborted())
-            TellUser(this, QString::fromUtf8(LoadString(MSG_EXTRACT_ERROR)));
-    }
+    CRowsExtraction run;
+    run.strDestination = destination;
+    run.bRaw = raw;
+    run.bSkipIncomplete = skipIncomplete;
+    run.nDecision = overwrite ? OVERWRITE_ALL : OVERWRITE_ASK;
+    const size_t next = ExtractTargetsOnPool(targets, run);
+    ExtractTargetsSerially(targets, next, run);
     SetProgress(-1);
     SetBusy(false);
     if (m_host.IsAborted())
         SetStatusTextId(MSG_ABORTED);
     else
         SetStatusTextId(MSG_READY);
+}
+
+void CMainDialog::ExtractTargetsSerially(const std::vector<COutputTarget>& targets, size_t from,
+                                         CRowsExtraction& run) {
+    for (size_t i = from; i < targets.size(); ++i) {
+        CSortInfo* node = targets[i].pNode;
+        if (m_host.IsAborted()) break;
+        if (!m_catalogue.ContainsNode(node)) continue;
+        ExtractRequest request;
+        if (!AddressOutputByName(*node, targets[i].strName, request)) continue;
+        request.strDestination = run.strDestination;
+        request.pOverwriteDecision = &run.nDecision;
+        request.pMerge = &run.bMerge;
+        request.bSkipIncomplete = run.bSkipIncomplete;
+        request.pNode = node;
+        request.bRaw = run.bRaw;
+        const int result = m_extractor.ExtractOutputFile(request);
+        if (result == EXTRACT_FAILED && !m_host.IsAborted())
+            TellUser(this, QString::fromUtf8(LoadString(MSG_EXTRACT_ERROR)));
+    }
 }
 
 // ------------------------------------------------------------------ layout and the divider

@@ -102,6 +102,19 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     // goes 3 seconds later, with every file that could not be deleted yet.
     void ScheduleDelete(const std::string& path);
 
+    // ---- Extract on a pool of threads (MainDialogPool.cpp)
+    // The threads the Extract command writes outputs on: 0 (the default)
+    // one per core, 1 every output on the window's thread.
+    void SetExtractionThreads(int threads) { m_nExtractionThreads = threads; }
+    // The outputs the last Extract took from the threads (0 when it wrote
+    // every output on the window's thread), for tests and tracing.
+    int PooledOutputCount() const { return m_nPooledOutputs; }
+    // Runs on an extraction thread at each of its pumps (tests hold a
+    // thread there).
+    void SetExtractionPumpHook(std::function<void()> hook) {
+        m_extractionPumpHook = std::move(hook);
+    }
+
     // ---- dragging outputs out of the window (MainDialogDrag.cpp)
     // Decodes the outputs into the working folder for a drop or a copy and
     // lists each file (DROP_FOR_COPY); the files of the last drag or copy go
@@ -212,6 +225,24 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     CRowNodeState NodeStateOfRow(int row) const;
     void ExtractRows(const std::vector<int>& rows, const std::string& destination, bool raw,
                      bool skipIncomplete, bool overwrite);
+    // The answers of one Extract command, shared by its outputs.
+    struct CRowsExtraction {
+        std::string strDestination;
+        bool bRaw = false;
+        bool bSkipIncomplete = false;
+        int nDecision = OVERWRITE_ASK;
+        bool bMerge = false;
+    };
+    // Extracts the targets from index from on, one after the other.
+    void ExtractTargetsSerially(const std::vector<COutputTarget>& targets, size_t from,
+                                CRowsExtraction& run);
+    // ---- Extract on a pool of threads (MainDialogPool.cpp)
+    // Extracts as many targets as may be side by side, in their order as
+    // far as that goes: returns the index of the first target still to be
+    // extracted one after the other (0 when the run cannot share its
+    // outputs out, the count of targets when all were extracted).
+    size_t ExtractTargetsOnPool(const std::vector<COutputTarget>& targets, CRowsExtraction& run);
+    size_t ExtractionThreadCount() const;
     // The Extract dialog (unless shift and the destination is usable) and
     // the extraction of what it chose; selected are the rows "Selected
     // Files" means, rowMode one of ExtractRowMode.
@@ -265,6 +296,11 @@ class CMainDialog : public CToolDialog, public IRequestTarget {
     CLaunchWatch* m_pLaunchWatch = nullptr;
     QTimer* m_pCleanupTimer = nullptr;
     bool m_bStreamOn = false;
+    int m_nExtractionThreads = 0;
+    int m_nPooledOutputs = 0;
+    std::function<void()> m_extractionPumpHook;
+    // While outputs are written on the pool: stops it at once on Esc.
+    std::function<void()> m_onAbortDuringPool;
 
     int m_nBusy = 0;
     int m_nDividerX = 0;

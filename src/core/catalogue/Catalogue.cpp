@@ -1,6 +1,7 @@
 #include "core/catalogue/Catalogue.h"
 
 #include <array>
+#include <charconv>
 #include <limits>
 
 #include "core/Encoding.h"
@@ -316,12 +317,20 @@ int MyCObArray::TakeOverRescannedPart(std::unique_ptr<CFInfo>& part) {
 
 void MyCObArray::LogFoundPart(const CFInfo& part) const {
     if (!m_pHost || !m_pHost->HasLog()) return;
-    std::string what = part.m_strFileName.empty() ? "------------" : part.m_strFileName;
-    what += "\t[ ";
-    what += part.m_strFullSubject.empty() ? part.m_strSubject : part.m_strFullSubject;
-    what += " ]";
-    const std::string numbers = std::to_string(part.m_nPart) + "/" + std::to_string(part.m_nTotal);
-    Log(FormatString(MSG_FOUND_PART, what, numbers));
+    // A line per part found: built in place, without temporary strings.
+    const std::string_view name =
+        part.m_strFileName.empty() ? std::string_view("------------") : part.m_strFileName;
+    const std::string& subject =
+        part.m_strFullSubject.empty() ? part.m_strSubject : part.m_strFullSubject;
+    std::string what;
+    what.reserve(name.size() + subject.size() + 6);
+    what.append(name).append("\t[ ").append(subject).append(" ]");
+    char numbers[32];
+    char* end = std::to_chars(numbers, numbers + 12, part.m_nPart).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, numbers + sizeof numbers, part.m_nTotal).ptr;
+    Log(FormatString(MSG_FOUND_PART, what,
+                     std::string_view(numbers, static_cast<size_t>(end - numbers))));
 }
 
 int MyCObArray::InheritEncoding(const CFInfo& part) {

@@ -270,14 +270,43 @@ std::string DetectionRowExtensions(const CDetectionRow& row) {
     return text;
 }
 
+namespace {
+
+// For every value of a data's first byte, the signatures that byte lets
+// match, in table order: most data rules out all but a few at once.
+struct CSignaturesByFirstByte {
+    std::array<std::array<uint8_t, kSignatures.size()>, 256> index{};
+    std::array<uint8_t, 256> count{};
+};
+
+constexpr CSignaturesByFirstByte MakeSignaturesByFirstByte() {
+    CSignaturesByFirstByte table{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<size_t>(b);
+        for (size_t i = 0; i < kSignatures.size(); ++i) {
+            const CSignature& s = kSignatures[i];
+            if (s.nLength > 0 && (b & s.mask[0]) != (s.pattern[0] & s.mask[0])) continue;
+            table.index[byte][table.count[byte]++] = static_cast<uint8_t>(i);
+        }
+    }
+    return table;
+}
+
+constexpr CSignaturesByFirstByte kSignaturesByFirstByte = MakeSignaturesByFirstByte();
+
+}  // namespace
+
 int MatchSignature(const uint8_t* data, int length) {
     // Bytes the line did not deliver compare as zero.
     uint8_t d[25] = {};
     const int n = length < 0 ? 0 : length > 25 ? 25 : length;
     if (data && n) std::memcpy(d, data, static_cast<size_t>(n));
-    for (const CSignature& s : kSignatures) {
+    const auto& candidates = kSignaturesByFirstByte.index[d[0]];
+    const int count = kSignaturesByFirstByte.count[d[0]];
+    for (int k = 0; k < count; ++k) {
+        const CSignature& s = kSignatures[candidates[static_cast<size_t>(k)]];
         bool match = true;
-        for (int j = 0; j < s.nLength && match; ++j)
+        for (int j = 1; j < s.nLength && match; ++j)
             match = (d[j] & s.mask[j]) == (s.pattern[j] & s.mask[j]);
         if (match) return s.nType;
     }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <optional>
 
 #include "core/ColourMarks.h"
 #include "core/Encoding.h"
@@ -23,9 +25,12 @@ namespace {
 
 constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
 
-bool FileExists(const std::string& path) {
+// The identity of the file at the path, none when there is none or it is a
+// folder.
+std::optional<CFileIdentity> ExistingFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    return CFileIdentity::Of(st);
 }
 
 // The size of a regular file, -1 when there is none.
@@ -171,6 +176,7 @@ int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
         FinishAfterLoop();
     } catch (const CFileException& e) {
         ReportFileError(&m_host, e, {});
+        m_bInputKeepable = false;  // it may be the input that failed
         CloseOutput(true);
         if (!m_bMerging) LogMessage(&m_host, MSG_EMPTY_FILE_REMOVED);
         m_bDataWritten = false;
@@ -255,7 +261,10 @@ int CExtractor::AnswerToDecision(int answer, int decision, bool* merge) {
 // Asks before an existing file is replaced (or merged into). Returns 0 to
 // go on, else the result of the call.
 int CExtractor::PrepareExistingFile(int startIndex) {
-    m_bCreated = !FileExists(m_strOutputPath);
+    const std::optional<CFileIdentity> existing = ExistingFile(m_strOutputPath);
+    m_bCreated = !existing;
+    // An output is never read from an old buffer of its own file.
+    if (existing) m_keptInput.DropIfSameFile(*existing);
     int localDecision = OVERWRITE_ASK;
     int& decision = m_pDecision ? *m_pDecision : localDecision;
     bool localMerge = false;
@@ -315,14 +324,28 @@ bool CExtractor::OpenOutput() {
 bool CExtractor::OpenInput(const std::string& path) {
     if (m_pInput && path == m_strInputPath) return true;
     if (m_pInput) m_pInput->Close();
+    m_pInput = m_keptInput.Take(path, m_inputIdentity);
+    if (m_pInput) {
+        m_strInputPath = path;
+        m_bInputKeepable = path != m_strOutputPath;
+        return true;
+    }
+    // Taken before the open, the identity can only be older than the file
+    // opened: a change in between shows as one at the next look.
+    const std::optional<CFileIdentity> identity = CFileIdentity::OfPath(path);
     m_pInput = std::make_unique<CBufFile>();
     CFileException error;
     if (!m_pInput->Open(path, kReadFlags, &error)) {
         ReportFileError(&m_host, error, {});
         m_pInput.reset();
+        m_bInputKeepable = false;
         return false;
     }
     m_strInputPath = path;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    m_bInputKeepable = identity.has_value() && identity->SettledAt(now) && path != m_strOutputPath;
+    if (m_bInputKeepable) m_inputIdentity = *identity;
     return true;
 }
 
@@ -576,7 +599,6 @@ void CExtractor::FinishAfterLoop() {
             CloseOutput(empty);
             if (empty) m_bDataWritten = false;
         }
-        if (m_pInput) m_pInput->Close();
         return;
     }
     if (m_pOutput) {
@@ -600,7 +622,7 @@ void CExtractor::FinishAfterLoop() {
         if (m_nErrorCount > kErrorsLogged)
             LogMessage1(&m_host, MSG_MORE_ERRORS, std::to_string(m_nErrorCount - kErrorsLogged));
     }
-    if (m_pInput) m_pInput->Close();
+    // The input stays open: ReleaseFiles keeps it for the next output.
 }
 
 void CExtractor::CloseOutput(bool remove) {
@@ -625,7 +647,10 @@ void CExtractor::RemoveEmptyOutput() {
 void CExtractor::ReleaseFiles() {
     DropBinHexTemp();
     if (m_pOutput) CloseOutput(false);
+    if (m_pInput && m_pInput->IsOpen() && m_bInputKeepable)
+        m_keptInput.Keep(std::move(m_pInput), m_strInputPath, m_inputIdentity);
     m_pInput.reset();
+    m_bInputKeepable = false;
     m_strInputPath.clear();
 }
 

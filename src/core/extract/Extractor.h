@@ -12,6 +12,7 @@
 #include "core/extract/DecodeState.h"
 #include "core/extract/ExtractRequest.h"
 #include "core/extract/FaceLines.h"
+#include "core/extract/KeptInput.h"
 #include "core/extract/LineOutcome.h"
 #include "core/io/BufFile.h"
 #include "core/io/LineEnds.h"
@@ -161,6 +162,11 @@ class CExtractor {
     std::string m_strInputPath;
     std::unique_ptr<CBufFile> m_pOutput;
     std::unique_ptr<CBufFile> m_pInput;
+    // The input's identity from just before it was opened, and whether it
+    // may be kept open for the next output (never the output's own file).
+    CFileIdentity m_inputIdentity;
+    bool m_bInputKeepable = false;
+    CKeptInput m_keptInput;
     bool m_bCreated = false;
     bool m_bRaw = false;
     // A stream call for an output still waiting for parts: the parts are

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/io/TextChars.h"
@@ -56,6 +58,63 @@ class CRunTable {
     int* m_pRunEnd;
 };
 
+// A text the counter patterns are tried on. Which bytes it holds (ignoring
+// case) rules out at once a pattern with a byte the text lacks, which is
+// most patterns on most subjects; the run table is built when a pattern
+// first needs it and serves every pattern tried on the text.
+class CCounterText {
+  public:
+    explicit CCounterText(std::string_view text) : m_text(text) {
+        for (char c : text) m_present.set(UpperAscii(c));
+    }
+    CCounterText(const CCounterText&) = delete;
+    CCounterText& operator=(const CCounterText&) = delete;
+
+    std::string_view Text() const { return m_text; }
+
+    // False when the pattern cannot match anywhere in the text.
+    bool MayHold(std::string_view pattern) const {
+        for (char p : pattern) {
+            if (!HasPatternByte(p)) return false;
+        }
+        return true;
+    }
+
+    const CRunTable& Runs() const {
+        if (!m_runs) m_runs.emplace(m_text);
+        return *m_runs;
+    }
+
+  private:
+    bool HasAny(std::string_view bytes) const {
+        for (char c : bytes)
+            if (m_present.test(UpperAscii(c))) return true;
+        return false;
+    }
+    bool HasPatternByte(char p) const {
+        switch (p) {
+            case '?':
+                return true;
+            case '#':
+                return HasAny("0123456789");
+            case '(':
+                return HasAny("([{");
+            case ')':
+                return HasAny(")]}");
+            case '<':
+                return HasAny("([{<");
+            case '>':
+                return HasAny(")]}>");
+            default:
+                return m_present.test(UpperAscii(p));
+        }
+    }
+
+    std::string_view m_text;
+    std::bitset<256> m_present;
+    mutable std::optional<CRunTable> m_runs;
+};
+
 // The excluded stretch of a match, both ends inclusive.
 struct CExcluded {
     int m_nFirst = -1;
@@ -95,8 +154,9 @@ int ReadNumber(std::string_view text, int first, int end) {
 }
 
 // Walks the pattern from start; true with the numbers and the end.
-bool MatchAt(std::string_view text, std::string_view pattern, const CRunTable& runs,
-             const CExcluded& excluded, size_t start, CCounterMatch& match) {
+bool MatchAt(const CCounterText& counterText, std::string_view pattern, const CExcluded& excluded,
+             size_t start, CCounterMatch& match) {
+    const std::string_view text = counterText.Text();
     const int n = static_cast<int>(text.size());
     int t = static_cast<int>(start);
     int numbers[2] = {-1, -1};
@@ -111,6 +171,7 @@ bool MatchAt(std::string_view text, std::string_view pattern, const CRunTable& r
         if (t < n && t > 0 && IsDigit(text[static_cast<size_t>(t)]) &&
             IsDigit(text[static_cast<size_t>(t - 1)]))
             return false;  // inside a number
+        const CRunTable& runs = counterText.Runs();
         const int first = t < n ? runs.SpaceEnd(static_cast<size_t>(t)) : n;
         if (first >= n || !IsDigit(text[static_cast<size_t>(first)])) return false;
         const int digitsEnd = runs.DigitEnd(static_cast<size_t>(first));
@@ -131,17 +192,63 @@ bool MatchAt(std::string_view text, std::string_view pattern, const CRunTable& r
     return true;
 }
 
+// Finds the last occurrence of the pattern in the prepared text (see
+// MatchCounter).
+bool MatchIn(const CCounterText& counterText, std::string_view pattern, CCounterMatch& match,
+             int excludeStart = -1, int excludeLength = 0) {
+    match = CCounterMatch{};
+    const std::string_view text = counterText.Text();
+    if (text.empty() || pattern.empty() || text.size() > static_cast<size_t>(INT_MAX / 4))
+        return false;
+    if (!counterText.MayHold(pattern)) return false;
+    CExcluded excluded;
+    if (excludeStart >= 0 && excludeLength > 0) {
+        excluded.m_nFirst = excludeStart;
+        excluded.m_nLast = static_cast<int>(
+            std::min<long long>(static_cast<long long>(excludeStart) + excludeLength, INT_MAX));
+    }
+    // A start whose byte the pattern's first byte rejects is passed over
+    // here rather than in MatchAt.
+    const char first = pattern[0];
+    for (size_t start = text.size(); start-- > 0;) {
+        if (first != '#' && !ByteMatches(first, text[start])) continue;
+        if (excluded.Touches(static_cast<int>(start), static_cast<int>(start))) continue;
+        if (MatchAt(counterText, pattern, excluded, start, match)) return true;
+    }
+    match = CCounterMatch{};
+    return false;
+}
+
 // ---- Subject analysis ----
 
+// The bytes a file name is made of besides letters and digits.
+constexpr std::string_view kNamePunctuation = "!#%&+-._~";
+
+enum : uint8_t { kWordByte = 1, kLetterOrDigit = 2 };
+
+// For every byte: whether it belongs to a word of a file name, and whether
+// it is a letter or digit of one (bytes above 0x7F are letters of names
+// written in 8-bit charsets). A table, as the name search looks at every
+// byte of every subject.
+constexpr std::array<uint8_t, 256> MakeWordByteTable() {
+    std::array<uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        const bool letterOrDigit =
+            i >= 0x80 || (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z') || (i >= '0' && i <= '9');
+        if (letterOrDigit) table[static_cast<size_t>(i)] = kWordByte | kLetterOrDigit;
+    }
+    for (char c : kNamePunctuation) table[static_cast<uint8_t>(c)] = kWordByte;
+    return table;
+}
+
+inline constexpr std::array<uint8_t, 256> kWordByteTable = MakeWordByteTable();
+
 bool IsWordByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80) return true;  // letters of names written in 8-bit charsets
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c)) return true;
-    return std::strchr("!#%&+-._~", c) != nullptr && c != '\0';
+    return (kWordByteTable[static_cast<uint8_t>(c)] & kWordByte) != 0;
 }
 
 bool IsLetterOrDigit(char c) {
-    return IsWordByte(c) && std::strchr("!#%&+-._~", c) == nullptr;
+    return (kWordByteTable[static_cast<uint8_t>(c)] & kLetterOrDigit) != 0;
 }
 
 // A file name: one or two dots, never two in a row, never at either end.
@@ -240,6 +347,7 @@ struct CCounter {
 };
 
 CCounter FindCounter(std::string_view text, int exStart, int exLength) {
+    const CCounterText counterText(text);
     CCounter c;
     CCounterMatch m;
     auto take = [&c](const CCounterMatch& found) {
@@ -249,10 +357,10 @@ CCounter FindCounter(std::string_view text, int exStart, int exLength) {
         c.m_nStart = found.m_nStart;
         c.m_nEnd = found.m_nEnd;
     };
-    if (MatchCounter(text, "(#/#)", m, exStart, exLength)) {
+    if (MatchIn(counterText, "(#/#)", m, exStart, exLength)) {
         take(m);
         CCounterMatch angle;
-        if (MatchCounter(text, "<#/#>", angle, exStart, exLength) &&
+        if (MatchIn(counterText, "<#/#>", angle, exStart, exLength) &&
             (angle.m_nFirst != m.m_nFirst || angle.m_nSecond != m.m_nSecond))
             c.m_bTwoCounters = true;
         return c;
@@ -260,21 +368,21 @@ CCounter FindCounter(std::string_view text, int exStart, int exLength) {
     static constexpr std::string_view kNext[] = {"<#/#>",    "part#of#", "#of#",
                                                  "part #/#", "part#",    "_#/#_"};
     for (std::string_view pattern : kNext) {
-        if (MatchCounter(text, pattern, m, exStart, exLength)) {
+        if (MatchIn(counterText, pattern, m, exStart, exLength)) {
             take(m);
             return c;
         }
     }
-    if (MatchCounter(text, "#/#", m, exStart, exLength)) {
+    if (MatchIn(counterText, "#/#", m, exStart, exLength)) {
         // A date (12/25/99) is not a counter.
         CCounterMatch date;
-        if (MatchCounter(text, " #/#/", date) && date.m_nFirst == m.m_nFirst &&
+        if (MatchIn(counterText, " #/#/", date) && date.m_nFirst == m.m_nFirst &&
             date.m_nSecond == m.m_nSecond)
             return c;
         take(m);
         return c;
     }
-    if (MatchCounter(text, " #-#", m, exStart, exLength)) take(m);
+    if (MatchIn(counterText, " #-#", m, exStart, exLength)) take(m);
     return c;
 }
 
@@ -382,34 +490,17 @@ bool Analyse(std::string_view subject, CSubjectInfo& info, bool nested) {
 
 bool MatchCounter(std::string_view text, std::string_view pattern, CCounterMatch& match,
                   int excludeStart, int excludeLength) {
-    match = CCounterMatch{};
-    if (text.empty() || pattern.empty() || text.size() > static_cast<size_t>(INT_MAX / 4))
-        return false;
-    CExcluded excluded;
-    if (excludeStart >= 0 && excludeLength > 0) {
-        excluded.m_nFirst = excludeStart;
-        excluded.m_nLast = static_cast<int>(
-            std::min<long long>(static_cast<long long>(excludeStart) + excludeLength, INT_MAX));
-    }
-    const CRunTable runs(text);
-    const char first = pattern[0];
-    const bool anyFirst = first == '#' || first == '?' || first == '<' || first == '>' ||
-                          first == '(' || first == ')';
-    for (size_t start = text.size(); start-- > 0;) {
-        if (!anyFirst && !EqualNoCase(first, text[start])) continue;
-        if (excluded.Touches(static_cast<int>(start), static_cast<int>(start))) continue;
-        if (MatchAt(text, pattern, runs, excluded, start, match)) return true;
-    }
-    match = CCounterMatch{};
-    return false;
+    const CCounterText counterText(text);
+    return MatchIn(counterText, pattern, match, excludeStart, excludeLength);
 }
 
 bool FindGroupCounter(std::string_view rest, int& group, int& groupTotal) {
     group = groupTotal = -1;
+    const CCounterText counterText(rest);
     for (std::string_view pattern : kGroupCounterPatterns) {
         CCounterMatch m;
         if (pattern == "<#/#>" && rest.empty()) continue;
-        if (!MatchCounter(rest, pattern, m)) continue;
+        if (!MatchIn(counterText, pattern, m)) continue;
         if (m.m_nFirst <= 499 && m.m_nSecond <= 499) {
             group = m.m_nFirst;
             groupTotal = m.m_nSecond;
