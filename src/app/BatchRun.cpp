@@ -38,6 +38,7 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
+#include "core/io/ReadAhead.h"
 #include "core/io/TempFiles.h"
 #include "platform/FileException.h"
 
@@ -397,6 +398,13 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     host.SetShowScanLines(commandLine.m_bVerbose);
     const CInterruptGuard interrupts;
     const CTestPauseAtTempFile testPause;
+    // One thread asked for is one core throughout: the scan reads its large
+    // inputs without a read-ahead thread too.
+    const int threadCount =
+        commandLine.m_nThreads > 0
+            ? commandLine.m_nThreads
+            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const CReadAheadScope readAhead(threadCount > 1);
     host.m_onPump = [&host] {
         if (g_nInterrupted) host.SetAbort(true);
         return true;
@@ -460,9 +468,7 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
     }
     const bool overwrite = commandLine.m_oOverwrite.value_or(settings.m_bOverwrite);
     CExtractionThreads threads;
-    threads.nThreads = commandLine.m_nThreads > 0
-                           ? commandLine.m_nThreads
-                           : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    threads.nThreads = threadCount;
     threads.abortRequested = [] { return g_nInterrupted != 0; };
     threads.onThreadStart = LeaveInterruptsToMainThread;
     const CExtractAllResult extracted =

@@ -435,7 +435,7 @@ unsigned CBufFile::ReadInput(void* data, unsigned count) {
 }
 
 void CBufFile::ReadAheadOnThread() {
-    if (!IsOpen() || (m_nOpenFlags & 3) != modeRead || m_pReadAhead) return;
+    if (!IsOpen() || (m_nOpenFlags & 3) != modeRead || m_pReadAhead || !ReadAheadAllowed()) return;
     // Reads at an offset need a regular file.
     struct stat info {};
     if (::fstat(m_hFile, &info) != 0 || !S_ISREG(info.st_mode)) return;

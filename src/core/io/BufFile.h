@@ -94,6 +94,7 @@ class CBufFile : public CFile {
     // of their own while this one works (see ReadAhead.h). Only for files
     // opened for reading; a seek goes on reading ahead from its position.
     void ReadAheadOnThread();
+    bool ReadsAhead() const { return m_pReadAhead != nullptr; }
 
     bool ReopenReadWrite(CFileException* error = nullptr);
     void AppendTo(CBufFile& target);

@@ -3,8 +3,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+
+namespace {
+
+std::atomic<bool> g_readAheadAllowed{std::thread::hardware_concurrency() > 1};
+
+}  // namespace
+
+void AllowReadAhead(bool allowed) {
+    g_readAheadAllowed = allowed;
+}
+
+bool ReadAheadAllowed() {
+    return g_readAheadAllowed;
+}
 
 CReadAhead::CReadAhead(int fd, int64_t offset) : m_fd(fd), m_llNext(offset) {
     for (CBlock& block : m_blocks) block.bytes = std::make_unique<uint8_t[]>(kBlockBytes);

@@ -11,6 +11,25 @@
 #include <mutex>
 #include <thread>
 
+// Whether inputs may be read ahead at all: by default where there is more
+// than one core; off when the user asks for one thread.
+void AllowReadAhead(bool allowed);
+bool ReadAheadAllowed();
+
+// Allows or forbids reading ahead for as long as it lives.
+class CReadAheadScope {
+  public:
+    explicit CReadAheadScope(bool allowed) : m_bBefore(ReadAheadAllowed()) {
+        AllowReadAhead(allowed);
+    }
+    ~CReadAheadScope() { AllowReadAhead(m_bBefore); }
+    CReadAheadScope(const CReadAheadScope&) = delete;
+    CReadAheadScope& operator=(const CReadAheadScope&) = delete;
+
+  private:
+    bool m_bBefore;
+};
+
 class CReadAhead {
   public:
     static constexpr unsigned kBlockBytes = 512 * 1024;

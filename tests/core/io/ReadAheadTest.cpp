@@ -40,7 +40,9 @@ std::string RandomText(size_t size, unsigned seed) {
 std::vector<std::string> Trace(const std::string& path, bool ahead) {
     CBufFile f;
     EXPECT_TRUE(f.Open(path, kReadFlags));
+    const CReadAheadScope allowed(true);
     if (ahead) f.ReadAheadOnThread();
+    EXPECT_EQ(f.ReadsAhead(), ahead);
     std::vector<std::string> trace;
     CBufFile::CLineView view;
     for (int n = 0;; ++n) {
@@ -78,7 +80,9 @@ std::vector<std::string> TraceSeeks(const std::string& path, const std::vector<i
                                     bool ahead) {
     CBufFile f;
     EXPECT_TRUE(f.Open(path, kReadFlags));
+    const CReadAheadScope allowed(true);
     if (ahead) f.ReadAheadOnThread();
+    EXPECT_EQ(f.ReadsAhead(), ahead);
     std::vector<std::string> trace;
     char buffer[600];
     int length = 0;
@@ -106,10 +110,39 @@ TEST(ReadAheadTest, SeeksGoOnFromTheirPosition) {
     EXPECT_GT(plain.size(), 200u);
 }
 
+TEST(ReadAheadTest, OnlyRegularFilesOpenedForReadingAndOnlyWhereAllowed) {
+    TempDir dir;
+    const std::string path = dir.Write("in.txt", RandomText(3 * kAhead, 3));
+    {
+        CBufFile f;
+        ASSERT_TRUE(f.Open(path, kReadFlags));
+        const CReadAheadScope forbidden(false);
+        f.ReadAheadOnThread();
+        EXPECT_FALSE(f.ReadsAhead());
+    }
+    {
+        const CReadAheadScope allowed(true);
+        CBufFile f;
+        ASSERT_TRUE(f.Open(path, kReadFlags));
+        f.ReadAheadOnThread();
+        EXPECT_TRUE(f.ReadsAhead());
+        CBufFile output;
+        ASSERT_TRUE(output.Open(dir.Path().string() + "/out.bin",
+                                CFile::modeReadWrite | CFile::modeCreate | CFile::typeBinary));
+        output.ReadAheadOnThread();
+        EXPECT_FALSE(output.ReadsAhead());
+        CBufFile pipe;
+        ASSERT_TRUE(pipe.Open("/dev/null", kReadFlags));
+        pipe.ReadAheadOnThread();
+        EXPECT_FALSE(pipe.ReadsAhead()) << "not a regular file";
+    }
+}
+
 TEST(ReadAheadTest, ClosingWhileTheThreadReadsAndReopening) {
     TempDir dir;
     const std::string text = RandomText(8 * kAhead, 11);
     const std::string path = dir.Write("in.txt", text);
+    const CReadAheadScope allowed(true);
     for (int round = 0; round < 20; ++round) {
         CBufFile f;
         ASSERT_TRUE(f.Open(path, kReadFlags));
@@ -131,6 +164,7 @@ TEST(ReadAheadTest, AFileThatGrowsIsReadOnAfterASeek) {
     // The file grows after the thread met its end: a seek reads on.
     TempDir dir;
     const std::string path = dir.Write("in.txt", "first line\n");
+    const CReadAheadScope allowed(true);
     CBufFile f;
     ASSERT_TRUE(f.Open(path, kReadFlags));
     f.ReadAheadOnThread();
