@@ -35,14 +35,18 @@ std::string RandomText(size_t size, unsigned seed) {
     return text;
 }
 
-// What a reader sees of a file: every line with its length and ended flag,
-// peeked first every third line, and the position after each.
-std::vector<std::string> Trace(const std::string& path, bool ahead) {
-    CBufFile f;
+void OpenInput(CBufFile& f, const std::string& path, bool ahead) {
     EXPECT_TRUE(f.Open(path, kReadFlags));
     const CReadAheadScope allowed(true);
     if (ahead) f.ReadAheadOnThread();
     EXPECT_EQ(f.ReadsAhead(), ahead);
+}
+
+// What a reader sees of a file: every line with its length and ended flag,
+// peeked first every third line, and the position after each.
+std::vector<std::string> Trace(const std::string& path, bool ahead) {
+    CBufFile f;
+    OpenInput(f, path, ahead);
     std::vector<std::string> trace;
     CBufFile::CLineView view;
     for (int n = 0;; ++n) {
@@ -79,10 +83,7 @@ TEST(ReadAheadTest, WholeFilesReadAsPlainReadsReadThem) {
 std::vector<std::string> TraceSeeks(const std::string& path, const std::vector<int64_t>& targets,
                                     bool ahead) {
     CBufFile f;
-    EXPECT_TRUE(f.Open(path, kReadFlags));
-    const CReadAheadScope allowed(true);
-    if (ahead) f.ReadAheadOnThread();
-    EXPECT_EQ(f.ReadsAhead(), ahead);
+    OpenInput(f, path, ahead);
     std::vector<std::string> trace;
     char buffer[600];
     int length = 0;
