@@ -116,8 +116,20 @@ bool IsScanLogLine(std::string_view line) {
     return false;
 }
 
+namespace {
+
+bool HoldsUncolouredErrorText(std::string_view shown) {
+    for (const std::string& text : UncolouredErrorTexts())
+        if (!text.empty() && shown.find(text) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 bool IsErrorLogLine(std::string_view line) {
     if (line.starts_with("\t***")) return true;
+    // Most lines carry no colour: their shown text is the line itself.
+    if (line.find(kColourMarker) == std::string_view::npos) return HoldsUncolouredErrorText(line);
     bool red = false;
     bool redText = false;
     std::string shown;
@@ -128,10 +140,7 @@ bool IsErrorLogLine(std::string_view line) {
             shown.append(piece);
         },
         [&](uint32_t rgb) { red = &NearestAnsiColour(rgb) == &kAnsiColours[1]; });
-    if (redText) return true;
-    for (const std::string& text : UncolouredErrorTexts())
-        if (!text.empty() && shown.find(text) != std::string::npos) return true;
-    return false;
+    return redText || HoldsUncolouredErrorText(shown);
 }
 
 std::string ColourMarksToAnsi(std::string_view text, bool ansi) {
@@ -164,19 +173,24 @@ void CHeadlessHost::FlushLog() {
 void CHeadlessHost::WriteLine(std::string_view line, bool ended) {
     // The engine's texts end their lines in CR LF; the streams get LF.
     while (ended && line.ends_with('\r')) line.remove_suffix(1);
-    std::string text(line);
-    for (const auto& [path, alias] : m_aPathAliases)
-        for (size_t at = text.find(path); at != std::string::npos;
-             at = text.find(path, at + alias.size()))
-            text.replace(at, path.size(), alias);
-    const bool error = IsErrorLogLine(text);
-    if (!error && (!m_bShowPlain || (!m_bShowScan && IsScanLogLine(text)))) return;
+    // Paths shown under another name are replaced first; most runs have none.
+    std::string replaced;
+    if (!m_aPathAliases.empty()) {
+        replaced = line;
+        for (const auto& [path, alias] : m_aPathAliases)
+            for (size_t at = replaced.find(path); at != std::string::npos;
+                 at = replaced.find(path, at + alias.size()))
+                replaced.replace(at, path.size(), alias);
+        line = replaced;
+    }
+    const bool error = IsErrorLogLine(line);
+    if (!error && (!m_bShowPlain || (!m_bShowScan && IsScanLogLine(line)))) return;
     std::ostream* stream = error && m_pErrors ? m_pErrors : m_pLog;
     const bool ansi = stream == m_pErrors ? m_bErrorsAnsi : m_bAnsi;
     std::string shown;
-    shown.reserve(text.size() + 16);
+    shown.reserve(line.size() + 16);
     // Every line starts in the terminal's own colour and goes back to it.
-    if (AppendConverted(shown, text, ansi, false) && ansi) shown.append(kAnsiReset);
+    if (AppendConverted(shown, line, ansi, false) && ansi) shown.append(kAnsiReset);
     if (ended) shown.push_back('\n');
     if (m_pLastStream && m_pLastStream != stream) m_pLastStream->flush();
     m_pLastStream = stream;
