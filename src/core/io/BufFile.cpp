@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "core/io/ByteLanes.h"
 #include "core/io/ReadAhead.h"
@@ -439,7 +440,12 @@ void CBufFile::ReadAheadOnThread() {
     // Reads at an offset need a regular file.
     struct stat info {};
     if (::fstat(m_hFile, &info) != 0 || !S_ISREG(info.st_mode)) return;
-    m_pReadAhead = std::make_unique<CReadAhead>(m_hFile, m_llOsPos);
+    try {
+        m_pReadAhead = std::make_unique<CReadAhead>(m_hFile, m_llOsPos);
+    } catch (const std::exception&) {
+        // No thread or memory to be had: plain reads serve as well.
+        m_pReadAhead.reset();
+    }
 }
 
 bool CBufFile::CopiedLineView(CLineView& line, int capacity, bool advance) {
