@@ -38,16 +38,12 @@
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
 #include "core/extract/Extractor.h"
+#include "core/io/FileNames.h"
 #include "core/io/ReadAhead.h"
 #include "core/io/TempFiles.h"
 #include "platform/FileException.h"
 
 namespace {
-
-std::string CurrentFolder() {
-    char buf[4096];
-    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
-}
 
 // Makes folder and its parents where missing. False, with the reason, when
 // it cannot be made or is there as something other than a folder.

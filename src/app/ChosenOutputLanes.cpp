@@ -1,8 +1,5 @@
 #include "app/ChosenOutputLanes.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <map>
 #include <set>
 
@@ -10,19 +7,10 @@
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
+#include "core/extract/Extractor.h"
 #include "core/io/FileNames.h"
 
 namespace {
-
-std::string CurrentFolder() {
-    char buf[4096];
-    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
-}
-
-bool PathExists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 // Why a chosen output must be written alone, empty when it need not.
 std::string OutputSerialReason(const CChosenOutput& output, const std::string& path,
@@ -41,13 +29,7 @@ std::string OutputSerialReason(const CChosenOutput& output, const std::string& p
 
 std::string ChosenOutputPath(const CSortInfo& node, int row, const std::string& destination) {
     const std::string& name = node.NameAt(row);
-    std::string folder = destination;
-    if (destination == "*") {
-        const CFInfo* named = node.NamedPartAt(row);
-        const CFInfo* part = named ? named : node.PartForName(name);
-        folder = part ? std::string(FolderOf(part->InputFile())) : std::string();
-        if (folder.empty()) folder = CurrentFolder();
-    }
+    std::string folder = OutputFolderOf(node, node.NamedPartAt(row), name, destination);
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + name;
 }

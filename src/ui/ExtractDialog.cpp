@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,12 +42,6 @@ QString MessageText(int id, const std::string& folder = {}) {
     QString text = QString::fromStdString(FormatString(id, folder));
     text.replace("\r\n", "\n");
     return text;
-}
-
-QString CurrentFolder() {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::current_path(error);
-    return error ? QDir::currentPath() : QString::fromStdString(path.string());
 }
 
 }  // namespace
@@ -158,8 +151,7 @@ CExtractDialogBase::CExtractDialogBase(QWidget* parent, CSettings& settings,
     m_pGrid->setColumnStretch(1, 1);
     m_pGrid->setRowStretch(1, 1);
 
-    m_strOpeningFolder =
-        OpeningExtractFolder(initial.strDestination, CurrentFolder().toStdString());
+    m_strOpeningFolder = OpeningExtractFolder(initial.strDestination, CurrentFolder());
     SetFolderText(QString::fromStdString(m_strOpeningFolder));
     FitDropDownWidth();
     m_pDestination->setFocus();

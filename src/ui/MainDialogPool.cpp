@@ -7,7 +7,6 @@
 // something, or change the catalogue or the window, is written again here
 // with every output after it, once what the threads wrote for them is gone.
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QEventLoop>
@@ -23,6 +22,7 @@
 #include "core/StringTable.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/SortInfo.h"
+#include "core/io/FileNames.h"
 #include "ui/MainDialog.h"
 #include "ui/Prompt.h"
 
@@ -50,11 +50,6 @@ void PutBack(const std::vector<CPartOffsets>& offsets) {
         offset.pPart->m_llByteStart = offset.llByteStart;
         offset.pPart->m_llLength = offset.llLength;
     }
-}
-
-bool PathExists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // One output to write on the pool.

@@ -40,11 +40,6 @@ int64_t SizeOfFile(const std::string& path) {
     return static_cast<int64_t>(st.st_size);
 }
 
-std::string CurrentFolder() {
-    char buf[4096];
-    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
-}
-
 // Whether the user picks the copy of this part that is read: the option is
 // on and the part of a multi-part file has copies chained behind it.
 bool OffersDuplicateChoice(const CFInfo& part, const CExtractOptions& options) {
@@ -214,11 +209,16 @@ bool CExtractor::ResolveOutput(const ExtractRequest& request) {
     return true;
 }
 
-std::string CExtractor::OutputFolder(const ExtractRequest& request) const {
-    if (request.strDestination != "*") return request.strDestination;
-    const CFInfo* part = m_pNamedPart ? m_pNamedPart : m_pNode->PartForName(m_strOutputName);
+std::string OutputFolderOf(const CSortInfo& node, const CFInfo* namedPart, const std::string& name,
+                           const std::string& destination) {
+    if (destination != "*") return destination;
+    const CFInfo* part = namedPart ? namedPart : node.PartForName(name);
     std::string folder = part ? std::string(FolderOf(part->InputFile())) : std::string();
     return folder.empty() ? CurrentFolder() : folder;
+}
+
+std::string CExtractor::OutputFolder(const ExtractRequest& request) const {
+    return OutputFolderOf(*m_pNode, m_pNamedPart, m_strOutputName, request.strDestination);
 }
 
 // A multi-part yEnc file in strict mode is written part by part at the

@@ -21,6 +21,12 @@
 class IHost;
 class MyCObArray;
 
+// The folder an output is written to: destination, or with "*" the folder
+// of the input file of its named part (of the part that gives it its name
+// when none is named), the current folder when that has none.
+std::string OutputFolderOf(const CSortInfo& node, const CFInfo* namedPart, const std::string& name,
+                           const std::string& destination);
+
 class CExtractor {
   public:
     CExtractor(MyCObArray& catalogue, IHost& host, CExtractOptions& options);

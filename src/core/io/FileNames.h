@@ -33,6 +33,12 @@ bool ShortenLongPath(std::string& path);
 // The size of the file, -1 when its status cannot be read.
 int64_t GetFileSize64(const std::string& path);
 
+// Whether anything (a file, a folder, a dangling link) has this name.
+bool PathExists(const std::string& path);
+
+// The process's working folder; "." when it cannot be read.
+std::string CurrentFolder();
+
 // Everything up to and with the last "/"; empty for a bare name.
 std::string_view FolderOf(std::string_view path);
 // What follows the last "/"; the whole path when it has none.
