@@ -5,11 +5,12 @@
 #
 # MEGABYTES (default 200) is the size of the generated mbox; WORK_FOLDER
 # (default $TMPDIR/qdx-compare) holds the corpus, kept for the next run of
-# the same size, and the outputs. bench/corpus.py makes the corpus with real
-# encoders: UU postings in one and in three articles (sharutils uuencode),
-# MIME Base64 (mpack -s), yEnc in one and in three articles (npm yencode,
-# installed into WORK_FOLDER/node when npm can get it; without it the corpus
-# has no yEnc), and plain messages.
+# the same size, and a folder for each run (run.XXXXXX: its logs; its
+# outputs are removed at the end), so runs can share it. bench/corpus.py
+# makes the corpus with real encoders: UU postings in one and in three
+# articles (sharutils uuencode), MIME Base64 (mpack -s), yEnc in one and in
+# three articles (npm yencode, installed into WORK_FOLDER/node when npm can
+# get it; without it the corpus has no yEnc), and plain messages.
 #
 # The two programs run alternately, three times each (RUNS=N for N), on a
 # warm page cache:
@@ -35,6 +36,7 @@ work=$(cd "$work" && pwd)
 need uudeview
 
 ensure_program
+new_run_folder
 ensure_corpus "$megabytes"
 bytes=$(stat -c %s "$mbox")
 files=$(wc -l <"$corpus/manifest.tsv")
@@ -46,17 +48,17 @@ cat "$mbox" >/dev/null # warm the page cache for both
 declare -a qdx_times uud_times qdx_cpus uud_cpus
 failed=0
 for ((i = 1; i <= runs; i++)); do
-  out=$work/out-qdx
+  out=$run/out-qdx
   rm -rf "$out" && mkdir -p "$out"
-  timed "$work/qdx.log" "$program" --outdir="$out" --extract "$mbox"
+  timed "$run/qdx.log" "$program" --outdir="$out" --extract "$mbox"
   qdx_times+=("$took")
   qdx_cpus+=("$cpu")
   printf 'run %d  qdx32win  %6.2f s  cpu %6.2f s  exit %d\n' "$i" "$took" "$cpu" "$status"
   python3 bench/corpus.py check "$corpus" "$out" || failed=1
 
-  out=$work/out-uudeview
+  out=$run/out-uudeview
   rm -rf "$out" && mkdir -p "$out"
-  timed "$work/uudeview.log" uudeview -i -n -q -p "$out" "$mbox"
+  timed "$run/uudeview.log" uudeview -i -n -q -p "$out" "$mbox"
   uud_times+=("$took")
   uud_cpus+=("$cpu")
   printf 'run %d  uudeview  %6.2f s  cpu %6.2f s  exit %d\n' "$i" "$took" "$cpu" "$status"
@@ -74,6 +76,6 @@ printf '  uudeview  %6.2f s  %7.1f MB/s  cpu %6.2f s\n' "$uud" "$(rate "$uud")" 
 printf '  qdx32win is %.2f times as fast as uudeview (%.2f times in CPU time)\n' \
   "$(calc "$uud / $qdx")" "$(calc "$uud_cpu / $qdx_cpu")"
 if [ "$failed" -ne 0 ]; then
-  echo "compare: qdx32win did not decode every file exactly (see above, log in $work/qdx.log)" >&2
+  echo "compare: qdx32win did not decode every file exactly (see above, log in $run/qdx.log)" >&2
   exit 1
 fi

@@ -1,7 +1,7 @@
 # Shared by the benchmark scripts that need the generated mbox corpus:
 # sourced, after `root` (the source tree) and `work` (the work folder) are
 # set. Defines need, ensure_yencode, ensure_corpus, ensure_manyparts,
-# ensure_program, and the timing helpers calc, median and timed.
+# ensure_program, new_run_folder, and the timing helpers calc, median and timed.
 
 need() { command -v "$1" >/dev/null || { echo "bench: $1 is missing (scripts/deps.sh installs it)" >&2; exit 2; }; }
 
@@ -55,6 +55,14 @@ ensure_program() {
     cmake --build "$root/build-rel" --target qdx32win -j1 >/dev/null
     program=$root/build-rel/qdx32win
   fi
+}
+
+# new_run_folder: this run's own folder under $work (sets run), so that two
+# runs sharing a work folder never write into each other's outputs; the
+# decoded files go when the script ends, the logs stay.
+new_run_folder() {
+  run=$(mktemp -d "$work/run.XXXXXX")
+  trap 'rm -rf "$run"/out*' EXIT
 }
 
 # ensure_manyparts POSTINGS: the corpus of bench/manyparts.py with that many

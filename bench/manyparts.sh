@@ -8,7 +8,8 @@
 # bench/manyparts.py generates with sharutils uuencode (10 lines a part;
 # 20,000 postings are 100,000 parts, 20,000 outputs, about 75 MB).
 # WORK_FOLDER (default $TMPDIR/qdx-manyparts) keeps the corpus for the next
-# run of the same size, and the outputs.
+# run of the same size, and a folder for each run (run.XXXXXX: its logs;
+# its outputs are removed at the end), so runs can share it.
 #
 # The two programs run alternately, three times each (RUNS=N for N), on a
 # warm page cache:
@@ -35,6 +36,7 @@ work=$(cd "$work" && pwd)
 need uudeview
 
 ensure_program
+new_run_folder
 ensure_manyparts "$postings"
 bytes=$(stat -c %s "$mbox")
 outputs=$(wc -l <"$corpus/manifest.tsv")
@@ -48,16 +50,16 @@ rss_list=0
 rss_extract=0
 failed=0
 for ((i = 1; i <= runs; i++)); do
-  timed "$work/list.json" "$program" --list=json "$mbox"
+  timed "$run/list.json" "$program" --list=json "$mbox"
   list_times+=("$took")
   list_cpus+=("$cpu")
   rss_list=$rss
   printf 'run %d  qdx32win --list    %6.2f s  cpu %6.2f s  %7d KB  exit %d\n' "$i" "$took" "$cpu" \
     "$rss" "$status"
 
-  out=$work/out-qdx
+  out=$run/out-qdx
   rm -rf "$out" && mkdir -p "$out"
-  timed "$work/qdx.log" "$program" --outdir="$out" --extract "$mbox"
+  timed "$run/qdx.log" "$program" --outdir="$out" --extract "$mbox"
   qdx_times+=("$took")
   qdx_cpus+=("$cpu")
   rss_extract=$rss
@@ -65,9 +67,9 @@ for ((i = 1; i <= runs; i++)); do
     "$rss" "$status"
   python3 bench/corpus.py check "$corpus" "$out" || failed=1
 
-  out=$work/out-uudeview
+  out=$run/out-uudeview
   rm -rf "$out" && mkdir -p "$out"
-  timed "$work/uudeview.log" uudeview -i -n -q -p "$out" "$mbox"
+  timed "$run/uudeview.log" uudeview -i -n -q -p "$out" "$mbox"
   uud_times+=("$took")
   uud_cpus+=("$cpu")
   printf 'run %d  uudeview           %6.2f s  cpu %6.2f s  %7d KB  exit %d\n' "$i" "$took" "$cpu" \
@@ -93,6 +95,6 @@ printf '  uudeview            %6.2f s  cpu %6.2f s\n' "$uud" "$uud_cpu"
 printf '  qdx32win is %.2f times as fast as uudeview (%.2f times in CPU time)\n' \
   "$(calc "$uud / $qdx")" "$(calc "$uud_cpu / $qdx_cpu")"
 if [ "$failed" -ne 0 ]; then
-  echo "manyparts: qdx32win did not decode every file exactly (see above, log in $work/qdx.log)" >&2
+  echo "manyparts: qdx32win did not decode every file exactly (see above, log in $run/qdx.log)" >&2
   exit 1
 fi
