@@ -206,14 +206,22 @@ void CHeadlessHost::AppendLog(std::string_view text) {
     m_strLog.append(text);
     m_nLogLineFeeds += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     if (!m_pLog) return;
-    m_strPending.append(text);
+    // Lines go out from the text itself; only a piece without its line end
+    // waits in m_strPending for the rest of its line.
     size_t start = 0;
-    for (size_t feed = m_strPending.find('\n'); feed != std::string::npos;
-         feed = m_strPending.find('\n', start)) {
-        WriteLine(std::string_view(m_strPending).substr(start, feed - start), true);
+    for (size_t feed = text.find('\n'); feed != std::string_view::npos;
+         feed = text.find('\n', start)) {
+        const std::string_view piece = text.substr(start, feed - start);
+        if (m_strPending.empty()) {
+            WriteLine(piece, true);
+        } else {
+            m_strPending.append(piece);
+            WriteLine(m_strPending, true);
+            m_strPending.clear();
+        }
         start = feed + 1;
     }
-    m_strPending.erase(0, start);
+    m_strPending.append(text.substr(start));
 }
 
 const std::string& CHeadlessHost::LogText() const {

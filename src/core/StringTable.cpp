@@ -125,18 +125,25 @@ std::string_view LoadString(int id) {
     return it != std::end(kStrings) && it->nId == id ? it->strText : std::string_view{};
 }
 
-std::string FormatString(int id, std::string_view arg1, std::string_view arg2) {
-    std::string_view text = LoadString(id);
-    std::string out;
-    out.reserve(text.size() + arg1.size() + arg2.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-            out.append(text[i + 1] == '1' ? arg1 : arg2);
-            ++i;
-        } else {
-            out.push_back(text[i]);
-        }
+void AppendFormatted(std::string& out, int id, std::string_view arg1, std::string_view arg2) {
+    const std::string_view text = LoadString(id);
+    out.reserve(out.size() + text.size() + arg1.size() + arg2.size());
+    // Copied in runs between the "%1" and "%2" marks; any other "%" stays.
+    size_t copied = 0;
+    for (size_t mark = text.find('%'); mark != std::string_view::npos;
+         mark = text.find('%', mark + 1)) {
+        if (mark + 1 >= text.size() || (text[mark + 1] != '1' && text[mark + 1] != '2')) continue;
+        out.append(text.substr(copied, mark - copied));
+        out.append(text[mark + 1] == '1' ? arg1 : arg2);
+        copied = mark + 2;
+        ++mark;
     }
+    out.append(text.substr(copied));
+}
+
+std::string FormatString(int id, std::string_view arg1, std::string_view arg2) {
+    std::string out;
+    AppendFormatted(out, id, arg1, arg2);
     return out;
 }
 

@@ -317,20 +317,24 @@ int MyCObArray::TakeOverRescannedPart(std::unique_ptr<CFInfo>& part) {
 
 void MyCObArray::LogFoundPart(const CFInfo& part) const {
     if (!m_pHost || !m_pHost->HasLog()) return;
-    // A line per part found: built in place, without temporary strings.
+    // A line per part found: built in two buffers kept for it, as a scan of
+    // many small parts logs one line after another.
     const std::string_view name =
         part.m_strFileName.empty() ? std::string_view("------------") : part.m_strFileName;
     const std::string& subject =
         part.m_strFullSubject.empty() ? part.m_strSubject : part.m_strFullSubject;
-    std::string what;
-    what.reserve(name.size() + subject.size() + 6);
+    std::string& what = m_foundLine.what;
+    what.clear();
     what.append(name).append("\t[ ").append(subject).append(" ]");
     char numbers[32];
     char* end = std::to_chars(numbers, numbers + 12, part.m_nPart).ptr;
     *end++ = '/';
     end = std::to_chars(end, numbers + sizeof numbers, part.m_nTotal).ptr;
-    Log(FormatString(MSG_FOUND_PART, what,
-                     std::string_view(numbers, static_cast<size_t>(end - numbers))));
+    std::string& line = m_foundLine.line;
+    line.clear();
+    AppendFormatted(line, MSG_FOUND_PART, what,
+                    std::string_view(numbers, static_cast<size_t>(end - numbers)));
+    Log(line);
 }
 
 int MyCObArray::InheritEncoding(const CFInfo& part) {

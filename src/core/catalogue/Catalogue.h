@@ -131,4 +131,10 @@ class MyCObArray : public IPartSink {
     CCatalogueSettings m_settings;
     IHost* m_pHost;
     uint64_t m_nNextSeq = 1;
+    // The found-part log line's buffers, kept from one part to the next.
+    struct CFoundLine {
+        std::string what;
+        std::string line;
+    };
+    mutable CFoundLine m_foundLine;
 };
