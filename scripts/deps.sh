@@ -13,6 +13,8 @@ packages=(
   libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcompfaceg1-dev libisal-dev zlib1g-dev
+  # the batch program's allocator
+  libmimalloc-dev
   # real encoders that make the test fixtures and the benchmark corpus
   sharutils mpack uudeview compface macutils
   # the desktop integration: the MIME database and desktop-entry tools the
