@@ -451,31 +451,43 @@ bool CExtractor::ReadPart() {
             if (!SwitchToDuplicate()) break;
             continue;
         }
-        if (m_llPos >= m_pPart->m_llEndPos || m_bInputEnded) break;
-        if (m_host.IsAborted()) {
-            m_bStop = true;
-            m_host.SetStatusText(LoadString(MSG_ABORTED));
-            break;
-        }
+        if (!PartGoesOn()) break;
         m_nPreviousLength = m_nLength;
-        if (!ReadLine()) {
+        CBufFile::CLineView view;
+        if (!NextLineView(view)) {
             m_bInputEnded = true;
             continue;
         }
+        // In the middle of data, plain data lines are decoded where they lie.
+        if (m_eDecodeState == EDecodeState::InData && DecodeDataRun(view)) continue;
+        StoreLine(view);
         HandleLine();
     }
     return true;
 }
 
-// Reads one line of the input into m_szLine: line ends folded to one LF,
-// the part's indent dropped.
+bool CExtractor::PartGoesOn() {
+    if (m_llPos >= m_pPart->m_llEndPos || m_bInputEnded) return false;
+    if (m_host.IsAborted()) {
+        m_bStop = true;
+        m_host.SetStatusText(LoadString(MSG_ABORTED));
+        return false;
+    }
+    return true;
+}
+
+// Reads one line of the input into m_szLine.
 bool CExtractor::ReadLine() {
     CBufFile::CLineView view;
+    if (!NextLineView(view)) return false;
+    StoreLine(view);
+    return true;
+}
+
+bool CExtractor::NextLineView(CBufFile::CLineView& view) {
     m_bPreviousEnded = m_bEnded;
     if (!m_pInput->ReadLineView(view, kLineCapacity)) return false;
-    const int raw = view.length;
-    std::memcpy(m_szLine, view.text, static_cast<size_t>(raw));
-    m_llPos += raw;
+    m_llPos += view.length;
     m_bEnded = view.ended;
     if (view.ended) {
         ++m_nLineNo;
@@ -485,6 +497,12 @@ bool CExtractor::ReadLine() {
                 static_cast<int>(m_llLinesDone / std::max<int64_t>(m_llLinesTotal / 100, 1)));
         if ((m_nLineNo & 255) == 0 && !m_host.PumpMessages()) m_bInputEnded = true;
     }
+    return true;
+}
+
+void CExtractor::StoreLine(const CBufFile::CLineView& view) {
+    const int raw = view.length;
+    std::memcpy(m_szLine, view.text, static_cast<size_t>(raw));
     int n = FoldLineEnd(m_szLine, raw);
     if (m_nIndent > 0 && m_nIndent < n) {
         std::memmove(m_szLine, m_szLine + m_nIndent, static_cast<size_t>(n - m_nIndent));
@@ -492,7 +510,6 @@ bool CExtractor::ReadLine() {
     }
     m_szLine[n] = '\0';
     m_nLength = n;
-    return true;
 }
 
 bool CExtractor::SwitchToDuplicate() {

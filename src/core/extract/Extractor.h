@@ -83,7 +83,16 @@ class CExtractor {
     bool StopsAtGap(const CFInfo& part, int previousPart) const;
     void MarkStreamParts(int startIndex);
     bool ReadPart();
+    // Whether the part has a further line to read: its end is not reached,
+    // the input goes on, and no abort came (which stops the output).
+    bool PartGoesOn();
     bool ReadLine();
+    // The next line's view, counted as read: position, line number, the
+    // line ends, progress and the message pump. False at the input's end.
+    bool NextLineView(CBufFile::CLineView& view);
+    // The line into m_szLine as the line handlings take it: line ends
+    // folded to one LF, the part's indent dropped.
+    void StoreLine(const CBufFile::CLineView& view);
     bool SwitchToDuplicate();
     void HandleLine();
     void FinishAfterLoop();
@@ -110,6 +119,20 @@ class CExtractor {
     void HandleBase64Line();
     void HandleBNewsLine();
     bool JoinBrokenBase64Line();
+
+    // ---- runs of data lines decoded from the input's buffer (DataRuns.cpp)
+    // Decodes the line of view, read in the middle of data, and the plain
+    // data lines after it without the per-line handling. True when nothing
+    // is left to handle; false when view holds a line (the first or a later
+    // one) that the line handling takes.
+    bool DecodeDataRun(CBufFile::CLineView& view);
+    template <bool (CExtractor::*kDecodeLine)(const CBufFile::CLineView&)>
+    bool DecodeRunOf(CBufFile::CLineView& view);
+    // One line of a run, decoded when it is a plain full data line; false,
+    // with nothing written, for any other.
+    bool DecodeUURunLine(const CBufFile::CLineView& view);
+    bool DecodeBase64RunLine(const CBufFile::CLineView& view);
+    bool DecodeYencRunLine(const CBufFile::CLineView& view);
 
     // ---- yEnc, BinHex, text, quoted-printable and faces (OtherSections.cpp)
     void HandleYencLine();
