@@ -15,6 +15,13 @@ std::string UpperStemAtLastDot(const std::string& name) {
                                               : std::string_view(name).substr(0, dot));
 }
 
+// The output name a node part was indexed under; a record filed in a chain
+// has none, and stands for the empty name.
+const std::string& IndexedFileName(const CRecordPlace& place) {
+    static const std::string none;
+    return place.pFileName ? *place.pFileName : none;
+}
+
 }  // namespace
 
 CNodeSet::const_iterator& CNodeSet::const_iterator::operator++() {
@@ -157,23 +164,23 @@ void CCatalogueIndex::RemoveName(CSortInfo* node, const std::string& name) {
 
 void CCatalogueIndex::AddPart(CSortInfo* node, CFInfo* part) {
     m_origNames.Add(part->m_strOrigName, node);
-    m_fileNames.Add(part->m_strFileName, node);
+    const std::string* fileName = m_fileNames.Add(part->m_strFileName, node);
     if (!part->m_strFullSubject.empty()) {
         m_fullSubjects.Add(UpperCopy(part->m_strFullSubject), node);
         ++node->m_nFullSubjects;
     }
     const std::string origStem = StripExtension(part->m_strOrigName);
     if (!origStem.empty()) m_origStems.Add(UpperCopy(origStem), node);
-    AddRecord(node, part, part).strFileName = part->m_strFileName;
+    AddRecord(node, part, part).pFileName = fileName;
     AddChain(node, part, part->m_pNextDup);
 }
 
 void CCatalogueIndex::RemovePart(CFInfo* part) {
-    auto it = m_places.find(part);
-    if (it == m_places.end()) return;
-    CSortInfo* node = it->second.pNode;
+    const CRecordPlace& place = part->m_place;
+    if (!place.pInput) return;
+    CSortInfo* node = place.pNode;
     m_origNames.Remove(part->m_strOrigName, node);
-    m_fileNames.Remove(it->second.strFileName, node);
+    m_fileNames.Remove(IndexedFileName(place), node);
     if (!part->m_strFullSubject.empty()) {
         m_fullSubjects.Remove(UpperCopy(part->m_strFullSubject), node);
         --node->m_nFullSubjects;
@@ -195,31 +202,29 @@ void CCatalogueIndex::RemoveRecord(CFInfo* record) {
 }
 
 void CCatalogueIndex::ChangeFileName(CFInfo* part, const std::string& newName) {
-    auto it = m_places.find(part);
-    if (it == m_places.end() || it->second.pHead != part) return;
-    m_fileNames.Remove(it->second.strFileName, it->second.pNode);
-    m_fileNames.Add(newName, it->second.pNode);
-    it->second.strFileName = newName;
+    CRecordPlace& place = part->m_place;
+    if (!place.pInput || place.pHead != part) return;
+    m_fileNames.Remove(IndexedFileName(place), place.pNode);
+    place.pFileName = m_fileNames.Add(newName, place.pNode);
 }
 
 void CCatalogueIndex::ChangeInputFile(CFInfo* record, const std::string& newPath) {
-    auto it = m_places.find(record);
-    if (it == m_places.end()) return;
-    CSortInfo* node = it->second.pNode;
-    CFInfo* head = it->second.pHead;
-    const std::string fileName = it->second.strFileName;
+    if (!record->m_place.pInput) return;
+    const CRecordPlace kept = record->m_place;
     ForgetRecord(record);
     record->SetInputFile(newPath);
-    AddRecord(node, head, record).strFileName = fileName;
+    AddRecord(kept.pNode, kept.pHead, record).pFileName = kept.pFileName;
 }
 
 void CCatalogueIndex::Clear() {
+    // The records outlive the index's entries: none may keep a place in them.
+    for (auto& [path, records] : m_inputs)
+        for (auto& [start, record] : records.byStart) record->m_place = CRecordPlace();
     *this = CCatalogueIndex();
 }
 
 const CRecordPlace* CCatalogueIndex::Place(const CFInfo* record) const {
-    auto it = m_places.find(record);
-    return it == m_places.end() ? nullptr : &it->second;
+    return record->m_place.pInput ? &record->m_place : nullptr;
 }
 
 const CInputRecords* CCatalogueIndex::RecordsOf(const std::string& input) const {
@@ -228,7 +233,8 @@ const CInputRecords* CCatalogueIndex::RecordsOf(const std::string& input) const 
 }
 
 CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* record) {
-    CRecordPlace& place = m_places[record];
+    CRecordPlace& place = record->m_place;
+    place = CRecordPlace();
     place.pNode = node;
     place.pHead = head;
     place.llStart = record->m_llStartPos;
@@ -247,18 +253,15 @@ CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* 
 }
 
 void CCatalogueIndex::ForgetRecord(CFInfo* record) {
-    auto it = m_places.find(record);
-    if (it == m_places.end()) return;
-    CInputRecords* records = it->second.pInput;
-    if (records) {
-        auto [from, to] = records->byStart.equal_range(it->second.llStart);
-        for (auto r = from; r != to; ++r) {
-            if (r->second == record) {
-                records->byStart.erase(r);
-                break;
-            }
+    CInputRecords* records = record->m_place.pInput;
+    if (!records) return;
+    auto [from, to] = records->byStart.equal_range(record->m_place.llStart);
+    for (auto r = from; r != to; ++r) {
+        if (r->second == record) {
+            records->byStart.erase(r);
+            break;
         }
-        if (records->byStart.empty()) m_inputs.erase(records->strPath);
     }
-    m_places.erase(it);
+    if (records->byStart.empty()) m_inputs.erase(records->strPath);
+    record->m_place = CRecordPlace();
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/catalogue/RecordPlace.h"
+
 class CFInfo;
 class CSortInfo;
 
@@ -66,7 +68,13 @@ class CNodeSet {
 
 class CKeyedNodes {
   public:
-    void Add(const std::string& key, CSortInfo* node) { m_map[key].Add(node); }
+    // The key as held by the index: it stays put while the node is counted
+    // under it.
+    const std::string* Add(const std::string& key, CSortInfo* node) {
+        auto it = m_map.try_emplace(key).first;
+        it->second.Add(node);
+        return &it->first;
+    }
     void Remove(const std::string& key, CSortInfo* node);
     const CNodeSet* Find(const std::string& key) const;
     void Clear() { m_map.clear(); }
@@ -80,15 +88,6 @@ struct CInputRecords {
     std::string strPath;
     std::multimap<int64_t, CFInfo*> byStart;
     int64_t llMaxLength = 0;  // the longest range ever filed; bounds a search
-};
-
-// Where a record is filed, and the keys it was indexed under.
-struct CRecordPlace {
-    CSortInfo* pNode = nullptr;
-    CFInfo* pHead = nullptr;          // the node's part whose chain holds it, or itself
-    CInputRecords* pInput = nullptr;  // the records of its input file
-    int64_t llStart = 0;
-    std::string strFileName;  // for node parts: the name indexed
 };
 
 class CCatalogueIndex {
@@ -140,6 +139,7 @@ class CCatalogueIndex {
     const CNodeSet* NodesListingExactStem(const std::string& stem) const {
         return m_nameExactStems.Find(stem);
     }
+    // Where the record is filed, or null when it is not.
     const CRecordPlace* Place(const CFInfo* record) const;
     const CInputRecords* RecordsOf(const std::string& input) const;
     std::unordered_map<std::string, CInputRecords>& AllInputs() { return m_inputs; }
@@ -158,7 +158,6 @@ class CCatalogueIndex {
     CKeyedNodes m_names;           // output names, upper-cased
     CKeyedNodes m_nameStems;       // output names cut at their last dot, upper-cased
     CKeyedNodes m_nameExactStems;  // output names without extension, byte-exact
-    std::unordered_map<const CFInfo*, CRecordPlace> m_places;
     // Entries stay where they are (node-based map) while they have records.
     std::unordered_map<std::string, CInputRecords> m_inputs;
 };

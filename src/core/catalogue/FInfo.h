@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/catalogue/InputPath.h"
+#include "core/catalogue/RecordPlace.h"
 
 class CBufFile;
 
@@ -28,8 +29,9 @@ class CFInfo {
     CFInfo& operator=(const CFInfo&) = delete;
     virtual ~CFInfo();
 
-    // Copies every member but the encoding, the flags, the duplicate chain
-    // and the ID. The output file pointer is shared, not owned, by the copy.
+    // Copies every member but the encoding, the flags, the duplicate chain,
+    // the ID and the place in the index. The output file pointer is shared,
+    // not owned, by the copy.
     void CopyFrom(const CFInfo& other);
     bool IsSamePart(const CFInfo& other) const;
     bool IsSameOutput(const CFInfo& other) const;
@@ -76,6 +78,7 @@ class CFInfo {
     time_t m_tDate = 0;
     CBufFile* m_pFile = nullptr;   // owned; see the destructor
     CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
+    CRecordPlace m_place;          // written by the catalogue's index only
     CInputPath m_inputFile;
     int m_nPart = -1;
     int m_nTotal = -1;
