@@ -160,9 +160,7 @@ bool MyCObArray::RemoveInputFile(const std::string& path) {
 void MyCObArray::RenameInputFile(const std::string& oldPath, const std::string& newPath) {
     const CInputRecords* records = m_index.RecordsOf(oldPath);
     if (!records || oldPath == newPath) return;
-    std::vector<CFInfo*> moving;
-    for (const auto& [start, record] : records->byStart) moving.push_back(record);
-    for (CFInfo* record : moving) m_index.ChangeInputFile(record, newPath);
+    for (CFInfo* record : records->Records()) m_index.ChangeInputFile(record, newPath);
 }
 
 bool MyCObArray::AddPart(CFInfo* raw) {
@@ -459,21 +457,18 @@ int MyCObArray::FindNodeByName(std::string_view name, bool exact, int start) con
 bool MyCObArray::FindPartAt(const std::string& input, int64_t offset,
                             CPartLocation* location) const {
     const CInputRecords* records = m_index.RecordsOf(input);
-    if (!records || records->byStart.empty()) return false;
+    if (!records || records->Empty()) return false;
     bool found = false;
     CPartLocation best;
     int bestNode = 0;
     // Records are sorted by start; none is longer than the longest ever
     // filed, so the walk back from the offset can stop there.
-    // An offset past every start (the usual case while a file is read)
-    // needs no search.
-    auto it = offset >= records->byStart.rbegin()->first ? records->byStart.end()
-                                                         : records->byStart.upper_bound(offset);
-    while (it != records->byStart.begin()) {
+    auto it = records->FirstAfter(offset);
+    while (it != records->AllEntries().begin()) {
         --it;
-        if (offset - it->first >= records->llMaxLength) break;
-        const CFInfo* record = it->second;
-        if (record->m_llStartPos > offset || offset >= record->m_llEndPos) continue;
+        if (offset - it->llStart >= records->llMaxLength) break;
+        const CFInfo* record = it->pRecord;
+        if (!record || record->m_llStartPos > offset || offset >= record->m_llEndPos) continue;
         const CRecordPlace* place = m_index.Place(record);
         if (!place) continue;
         CSortInfo* node = place->pNode;
@@ -500,7 +495,8 @@ bool MyCObArray::LastEndOf(const std::string& input, bool second, int64_t* endPo
     if (!records) return false;
     const CFInfo* last = nullptr;
     const CFInfo* beforeLast = nullptr;
-    for (const auto& [start, record] : records->byStart) {
+    for (const auto& [start, record] : records->AllEntries()) {
+        if (!record) continue;  // a gap
         const CRecordPlace* place = m_index.Place(record);
         if (!place || place->pHead != record) continue;  // chained duplicates do not count
         if (!last || record->m_llEndPos > last->m_llEndPos) {

@@ -1,5 +1,7 @@
 #include "core/catalogue/CatalogueIndex.h"
 
+#include <algorithm>
+
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
@@ -112,6 +114,54 @@ const CNodeSet* CKeyedNodes::Find(const std::string& key) const {
     return it == m_map.end() ? nullptr : &it->second;
 }
 
+void CInputRecords::Add(int64_t start, CFInfo* record) {
+    // Records mostly arrive in the order of their offsets.
+    auto at = m_entries.end();
+    if (!m_entries.empty() && start < m_entries.back().llStart)
+        at = std::upper_bound(m_entries.begin(), m_entries.end(), start,
+                              [](int64_t value, const Entry& e) { return value < e.llStart; });
+    ++m_nRecords;
+    // A gap next to the place takes the record, the order stays the same.
+    if (at != m_entries.begin() && !std::prev(at)->pRecord) {
+        *std::prev(at) = {start, record};
+        return;
+    }
+    if (at != m_entries.end() && !at->pRecord) {
+        *at = {start, record};
+        return;
+    }
+    m_entries.insert(at, Entry{start, record});
+}
+
+void CInputRecords::Remove(int64_t start, const CFInfo* record) {
+    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), start,
+                               [](const Entry& e, int64_t value) { return e.llStart < value; });
+    for (; at != m_entries.end() && at->llStart == start; ++at) {
+        if (at->pRecord != record) continue;
+        at->pRecord = nullptr;
+        --m_nRecords;
+        if (m_entries.size() - m_nRecords > m_nRecords)
+            std::erase_if(m_entries, [](const Entry& e) { return !e.pRecord; });
+        return;
+    }
+}
+
+std::vector<CFInfo*> CInputRecords::Records() const {
+    std::vector<CFInfo*> records;
+    records.reserve(m_nRecords);
+    for (const Entry& e : m_entries)
+        if (e.pRecord) records.push_back(e.pRecord);
+    return records;
+}
+
+CInputRecords::Entries::const_iterator CInputRecords::FirstAfter(int64_t offset) const {
+    // An offset past every start (the usual case while a file is read)
+    // needs no search.
+    if (m_entries.empty() || offset >= m_entries.back().llStart) return m_entries.end();
+    return std::upper_bound(m_entries.begin(), m_entries.end(), offset,
+                            [](int64_t value, const Entry& e) { return value < e.llStart; });
+}
+
 void CCatalogueIndex::AddNode(CSortInfo* node) {
     if (node->m_strSubject.empty())
         m_noSubject.Add(node);
@@ -219,7 +269,7 @@ void CCatalogueIndex::ChangeInputFile(CFInfo* record, const std::string& newPath
 void CCatalogueIndex::Clear() {
     // The records outlive the index's entries: none may keep a place in them.
     for (auto& [path, records] : m_inputs)
-        for (auto& [start, record] : records.byStart) record->m_place = CRecordPlace();
+        for (CFInfo* record : records.Records()) record->m_place = CRecordPlace();
     *this = CCatalogueIndex();
 }
 
@@ -242,11 +292,7 @@ CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* 
     CInputRecords& records = input->second;
     if (added) records.strPath = record->InputFile();
     place.pInput = &records;
-    // Records mostly arrive in the order of their offsets.
-    auto hint = records.byStart.end();
-    if (!records.byStart.empty() && record->m_llStartPos < records.byStart.rbegin()->first)
-        hint = records.byStart.upper_bound(record->m_llStartPos);
-    records.byStart.emplace_hint(hint, record->m_llStartPos, record);
+    records.Add(record->m_llStartPos, record);
     const int64_t length = record->m_llEndPos - record->m_llStartPos;
     if (length > records.llMaxLength) records.llMaxLength = length;
     return place;
@@ -255,13 +301,7 @@ CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* 
 void CCatalogueIndex::ForgetRecord(CFInfo* record) {
     CInputRecords* records = record->m_place.pInput;
     if (!records) return;
-    auto [from, to] = records->byStart.equal_range(record->m_place.llStart);
-    for (auto r = from; r != to; ++r) {
-        if (r->second == record) {
-            records->byStart.erase(r);
-            break;
-        }
-    }
-    if (records->byStart.empty()) m_inputs.erase(records->strPath);
+    records->Remove(record->m_place.llStart, record);
+    if (records->Empty()) m_inputs.erase(records->strPath);
     record->m_place = CRecordPlace();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/catalogue/RecordPlace.h"
 
@@ -83,11 +84,34 @@ class CKeyedNodes {
     std::unordered_map<std::string, CNodeSet> m_map;
 };
 
-// The records (parts and chained duplicates) read from one input file.
+// The records (parts and chained duplicates) read from one input file, by
+// their offsets; records at one offset in the order they were filed. Records
+// mostly arrive in the order of their offsets and seldom leave, so they lie
+// in one sorted array: a record leaving leaves a gap, which a record filed
+// next to it takes, and the gaps are closed once they outnumber the records.
 struct CInputRecords {
+    struct Entry {
+        int64_t llStart;
+        CFInfo* pRecord;  // null for a gap
+    };
+    using Entries = std::vector<Entry>;
+
+    void Add(int64_t start, CFInfo* record);
+    void Remove(int64_t start, const CFInfo* record);
+    bool Empty() const { return m_nRecords == 0; }
+    // The records, in order.
+    std::vector<CFInfo*> Records() const;
+    // The entries, gaps included, in order.
+    const Entries& AllEntries() const { return m_entries; }
+    // The first entry starting after the offset, or the end.
+    Entries::const_iterator FirstAfter(int64_t offset) const;
+
     std::string strPath;
-    std::multimap<int64_t, CFInfo*> byStart;
     int64_t llMaxLength = 0;  // the longest range ever filed; bounds a search
+
+  private:
+    Entries m_entries;
+    size_t m_nRecords = 0;
 };
 
 class CCatalogueIndex {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/catalogue/Catalogue.h"
+#include "core/catalogue/CatalogueIndex.h"
+#include "core/catalogue/FInfo.h"
 #include "core/catalogue/PartBuilder.h"
 #include "core/catalogue/SortInfo.h"
 
@@ -106,4 +111,91 @@ TEST(CatalogueIndexTest, PartsOfOneNameInOneNodeLeaveOneByOne) {
     EXPECT_FALSE(catalogue.FindPartAt(kInput, 20 * 50, &location));
     ASSERT_TRUE(catalogue.FindPartAt(kInput, 50 * 50, &location));
     EXPECT_EQ(location.nIndex, 0);
+}
+
+// The records of one input lie in the order a multimap by offset keeps
+// them, records at one offset in the order they were filed, whatever the
+// order of filing and removing; a gap is never listed.
+TEST(CatalogueIndexTest, InputRecordsKeepTheOrderOfOffsetsAndFiling) {
+    struct Step {
+        bool add;
+        int64_t start;
+        int record;  // index into the records below
+    };
+    const std::vector<std::vector<Step>> cases = {
+        // In order, then one before them all and one between.
+        {{true, 10, 0}, {true, 20, 1}, {true, 30, 2}, {true, 5, 3}, {true, 25, 4}},
+        // Equal offsets keep their filing order, also around a gap.
+        {{true, 10, 0}, {true, 10, 1}, {true, 10, 2}, {false, 10, 1}, {true, 10, 3}},
+        {{true, 10, 0}, {true, 10, 1}, {false, 10, 0}, {true, 10, 2}, {true, 10, 3}},
+        // A gap at the end, before the end and at the start is taken.
+        {{true, 10, 0}, {true, 20, 1}, {false, 20, 1}, {true, 30, 2}},
+        {{true, 10, 0}, {true, 20, 1}, {true, 40, 2}, {false, 20, 1}, {true, 30, 3}},
+        {{true, 10, 0}, {true, 20, 1}, {false, 10, 0}, {true, 5, 2}, {true, 15, 3}},
+        // A removal of a record not filed at that offset changes nothing.
+        {{true, 10, 0}, {true, 20, 1}, {false, 10, 1}, {false, 30, 0}},
+        // Most records leave (the gaps are closed), then more arrive.
+        {{true, 1, 0},
+         {true, 2, 1},
+         {true, 3, 2},
+         {true, 4, 3},
+         {true, 5, 4},
+         {false, 2, 1},
+         {false, 4, 3},
+         {false, 1, 0},
+         {true, 2, 5},
+         {true, 6, 6},
+         {false, 5, 4},
+         {true, 0, 7}},
+    };
+    CFInfo records[8];
+    for (size_t c = 0; c < cases.size(); ++c) {
+        CInputRecords input;
+        std::multimap<int64_t, CFInfo*> model;
+        for (const Step& step : cases[c]) {
+            CFInfo* record = &records[step.record];
+            if (step.add) {
+                input.Add(step.start, record);
+                model.emplace(step.start, record);
+            } else {
+                input.Remove(step.start, record);
+                auto [from, to] = model.equal_range(step.start);
+                for (auto it = from; it != to; ++it) {
+                    if (it->second == record) {
+                        model.erase(it);
+                        break;
+                    }
+                }
+            }
+            std::vector<CFInfo*> expected;
+            for (const auto& [start, r] : model) expected.push_back(r);
+            EXPECT_EQ(input.Records(), expected) << "case " << c;
+            EXPECT_EQ(input.Empty(), model.empty()) << "case " << c;
+            // The entries stay sorted by offset, gaps included, and the
+            // gaps never outnumber the records.
+            const auto& entries = input.AllEntries();
+            EXPECT_TRUE(
+                std::is_sorted(entries.begin(), entries.end(),
+                               [](const auto& a, const auto& b) { return a.llStart < b.llStart; }))
+                << "case " << c;
+            EXPECT_LE(entries.size() - expected.size(), std::max<size_t>(expected.size(), 1))
+                << "case " << c;
+        }
+    }
+}
+
+TEST(CatalogueIndexTest, FirstAfterFindsTheFirstEntryStartingPastTheOffset) {
+    CFInfo records[4];
+    CInputRecords input;
+    input.Add(10, &records[0]);
+    input.Add(20, &records[1]);
+    input.Add(20, &records[2]);
+    input.Add(30, &records[3]);
+    const auto& entries = input.AllEntries();
+    const struct {
+        int64_t offset;
+        ptrdiff_t index;
+    } rows[] = {{0, 0}, {9, 0}, {10, 1}, {19, 1}, {20, 3}, {29, 3}, {30, 4}, {1000, 4}};
+    for (const auto& row : rows)
+        EXPECT_EQ(input.FirstAfter(row.offset) - entries.begin(), row.index) << row.offset;
 }
