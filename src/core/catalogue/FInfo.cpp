@@ -47,7 +47,7 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_strOrigName = o.m_strOrigName;
     m_strPartialId = o.m_strPartialId;
     m_strCharset = o.m_strCharset;
-    m_strSender = o.m_strSender;
+    m_pSender = o.m_pSender;
     m_nPart = o.m_nPart;
     m_nTotal = o.m_nTotal;
     m_nGroup = o.m_nGroup;

@@ -11,6 +11,7 @@
 
 #include "core/catalogue/InputPath.h"
 #include "core/catalogue/RecordPlace.h"
+#include "core/catalogue/SharedText.h"
 
 class CBufFile;
 
@@ -59,6 +60,11 @@ class CFInfo {
     void SetInputFile(std::string_view path) { m_inputFile = CInputPath(path); }
     void SetInputFile(CInputPath path) { m_inputFile = path; }
 
+    // The sender's address (From: <address>); a poster's many records share
+    // one copy of it.
+    const std::string& Sender() const { return *m_pSender; }
+    void SetSender(std::string_view address) { m_pSender = &SharedText(address); }
+
     // Widest members first, so the record carries no padding between them
     // (a catalogue may hold hundreds of thousands of records).
     std::string m_strSubject;
@@ -67,7 +73,6 @@ class CFInfo {
     std::string m_strOrigName;
     std::string m_strPartialId;
     std::string m_strCharset;
-    std::string m_strSender;
     int64_t m_llStartPos = 0;
     int64_t m_llEndPos = 0;
     int64_t m_llByteStart = -1;
@@ -80,6 +85,7 @@ class CFInfo {
     CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
     CRecordPlace m_place;          // written by the catalogue's index only
     CInputPath m_inputFile;
+    const std::string* m_pSender = &SharedText({});
     int m_nPart = -1;
     int m_nTotal = -1;
     int m_nGroup = -1;

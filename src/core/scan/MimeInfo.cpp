@@ -76,7 +76,7 @@ void FillPartFromMime(CFInfo& part, const CMimeInfo& mime) {
     part.m_nGroup = mime.m_nGroup;
     part.m_nGroupTotal = mime.m_nGroupTotal;
     part.m_tDate = mime.m_tDate;
-    part.m_strSender = mime.m_strSender;
+    part.SetSender(mime.m_strSender);
     part.m_bTwoCounters = mime.m_bTwoCounters;
     if (part.m_nPart == -1) part.m_nPart = mime.m_nPart;
     if (part.m_nTotal == -1) part.m_nTotal = mime.m_nTotal;
