@@ -23,7 +23,7 @@ enum class Match { None, Candidate, Answer };
 // when they share a partial id, or when one of its parts is a copy of the
 // part or of its output.
 bool MatchesWithoutSubject(const CFInfo& part, const CSortInfo& node) {
-    if (!part.m_strPartialId.empty() && part.m_strPartialId == node.PartialId()) return true;
+    if (!part.PartialId().empty() && part.PartialId() == node.PartialId()) return true;
     for (int i = 0; i < node.GetSize(); ++i) {
         const CFInfo* q = node.GetAt(i);
         if (part.IsSamePart(*q) || part.IsSameOutput(*q)) return true;
@@ -40,7 +40,7 @@ Match MatchSameSubject(const CFInfo& part, const CSortInfo& node,
     const CFInfo* first = node.GetAt(0);
     const int firstEncoding = first ? first->m_nEncoding : 0;
     const int firstType = first ? first->m_nDataType : 0;
-    const Match otherwise = !part.m_strPartialId.empty() && part.m_strPartialId == node.PartialId()
+    const Match otherwise = !part.PartialId().empty() && part.PartialId() == node.PartialId()
                                 ? Match::Candidate
                                 : Match::None;
 
@@ -203,7 +203,7 @@ bool MyCObArray::AddPart(CFInfo* raw) {
     // message, headerless Base64 bodies) is an output of its own: having no
     // name in common is no claim to be the same file.
     const bool namelessSinglePart = part->m_strOrigName.empty() && part->m_nStarts > 0 &&
-                                    part->m_nTotal <= 1 && part->m_strPartialId.empty();
+                                    part->m_nTotal <= 1 && part->PartialId().empty();
     const int found = namelessSinglePart ? -1 : FindNode(*part);
     LogFoundPart(*part);
 
@@ -357,7 +357,7 @@ int MyCObArray::RuleOneNode(const CFInfo& part) const {
     if (!part.m_strSubject.empty() && noSubject.Empty()) return -1;
 
     const std::array<const CNodeSet*, 3> sets = {
-        part.m_strPartialId.empty() ? nullptr : m_index.NodesWithPartialId(part.m_strPartialId),
+        part.PartialId().empty() ? nullptr : m_index.NodesWithPartialId(part.PartialId()),
         m_index.NodesWithOrigName(part.m_strOrigName),
         m_index.NodesWithFileName(part.m_strFileName)};
     auto matches = [&](CSortInfo* node) { return MatchesWithoutSubject(part, *node); };

@@ -46,6 +46,14 @@ class CFInfo {
     bool AttachFile(CBufFile* file);
     bool IsUtf7() const;
     void SetCharsetFromText(const char* text);
+
+    // A MIME partial message's id and a text's charset: few records carry
+    // them, so they are held apart and a record without them pays a pointer.
+    const std::string& PartialId() const;
+    const std::string& Charset() const;
+    void SetPartialId(std::string_view id);
+    void SetCharset(std::string_view charset);
+
     // Files the loser at the end of this record's chain of inactive duplicates.
     void AppendDuplicate(CFInfo* loser);
 
@@ -71,8 +79,6 @@ class CFInfo {
     std::string m_strFullSubject;
     std::string m_strFileName;
     std::string m_strOrigName;
-    std::string m_strPartialId;
-    std::string m_strCharset;
     int64_t m_llStartPos = 0;
     int64_t m_llEndPos = 0;
     int64_t m_llByteStart = -1;
@@ -108,6 +114,16 @@ class CFInfo {
     int16_t m_nDataType = 0;
     bool m_bSwapped = false;
     bool m_bTwoCounters = false;
+
+  private:
+    struct CSeldomTexts {
+        std::string strPartialId;
+        std::string strCharset;
+    };
+    // Made when one of them is first set to a non-empty text.
+    CSeldomTexts& SeldomTexts();
+
+    std::unique_ptr<CSeldomTexts> m_pSeldom;
 };
 
 // Parses a MIME parameter value: quoted (up to the closing quote), or up to

@@ -70,8 +70,8 @@ void FillPartFromMime(CFInfo& part, const CMimeInfo& mime) {
     part.m_strFullSubject = mime.m_strFullSubject;
     part.m_llStartPos = mime.m_llStartPos;
     part.m_nStartLine = mime.m_nStartLine;
-    part.m_strPartialId = mime.m_strPartialId;
-    part.m_strCharset = mime.m_strCharset;
+    part.SetPartialId(mime.m_strPartialId);
+    part.SetCharset(mime.m_strCharset);
     part.m_strFileName = mime.m_strFileName;
     part.m_nGroup = mime.m_nGroup;
     part.m_nGroupTotal = mime.m_nGroupTotal;

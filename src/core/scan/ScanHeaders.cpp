@@ -481,7 +481,7 @@ void CScanner::TakeParameterName() {
 // Partial id, number and total: the counters of message/partial now come
 // from the headers, not from the subject.
 void CScanner::TakeParameterCounters(const CContentTypeResult& params) {
-    if (params.m_bPartialId && m_pRecord) m_pRecord->m_strPartialId = m_mime.m_strPartialId;
+    if (params.m_bPartialId && m_pRecord) m_pRecord->SetPartialId(m_mime.m_strPartialId);
     if (params.m_bNumber) m_bCountersFromSubject = false;
     if (!params.m_bTotal) return;
     m_bCountersFromSubject = false;

@@ -50,7 +50,7 @@ class PartBuilder {
         return *this;
     }
     PartBuilder& PartialId(const std::string& id) {
-        m_pPart->m_strPartialId = id;
+        m_pPart->SetPartialId(id);
         return *this;
     }
     PartBuilder& Input(const std::string& path) {
