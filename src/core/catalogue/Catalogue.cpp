@@ -84,14 +84,14 @@ CSortInfo* FirstInUnion(const std::array<const CNodeSet*, 3>& sets, Accept accep
         uint64_t next = kNoNode;
         CSortInfo* node = nullptr;
         for (size_t k = 0; k < sets.size(); ++k) {
-            if (sets[k] && at[k] != end[k] && at[k]->first < next) {
-                next = at[k]->first;
-                node = at[k]->second.pNode;
+            if (sets[k] && at[k] != end[k] && (*at[k]).first < next) {
+                next = (*at[k]).first;
+                node = (*at[k]).second.pNode;
             }
         }
         if (!node) return nullptr;
         for (size_t k = 0; k < sets.size(); ++k)
-            if (sets[k] && at[k] != end[k] && at[k]->first == next) ++at[k];
+            if (sets[k] && at[k] != end[k] && (*at[k]).first == next) ++at[k];
         if (accept(node)) return node;
     }
 }

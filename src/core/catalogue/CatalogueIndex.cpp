@@ -27,19 +27,23 @@ const std::string& IndexedFileName(const CRecordPlace& place) {
 }  // namespace
 
 CNodeSet::const_iterator& CNodeSet::const_iterator::operator++() {
-    if (m_pSingle)
-        m_pSingle = nullptr;
+    if (m_single.pNode)
+        m_single = {nullptr, 0};
     else
         ++m_it;
     return *this;
+}
+
+uint64_t CNodeSet::SeqOf(const CSortInfo* node) {
+    return node->m_nSeq;
 }
 
 CNodeSet::const_iterator CNodeSet::begin() const {
     const_iterator it;
     if (m_pMore)
         it.m_it = m_pMore->begin();
-    else if (m_single)
-        it.m_pSingle = &*m_single;
+    else
+        it.m_single = m_single;
     return it;
 }
 
@@ -49,41 +53,30 @@ CNodeSet::const_iterator CNodeSet::end() const {
     return it;
 }
 
-CNodeSet& CNodeSet::operator=(CNodeSet&& other) noexcept {
-    if (this == &other) return *this;
-    m_single.reset();
-    if (other.m_single) m_single.emplace(*other.m_single);
-    other.m_single.reset();
-    m_pMore = std::move(other.m_pMore);
-    return *this;
-}
-
 void CNodeSet::Add(CSortInfo* node) {
-    const uint64_t seq = node->m_nSeq;
     if (!m_pMore) {
-        if (!m_single) {
-            m_single.emplace(seq, Member{node, 1});
+        if (!m_single.pNode) {
+            m_single = {node, 1};
             return;
         }
-        if (m_single->first == seq) {
-            ++m_single->second.nCount;
+        if (m_single.pNode == node) {
+            ++m_single.nCount;
             return;
         }
         m_pMore = std::make_unique<Items>();
-        m_pMore->insert(*m_single);
-        m_single.reset();
+        m_pMore->emplace(m_single.pNode->m_nSeq, m_single);
+        m_single = {nullptr, 0};
     }
-    auto [it, inserted] = m_pMore->try_emplace(seq, Member{node, 0});
+    auto [it, inserted] = m_pMore->try_emplace(node->m_nSeq, Member{node, 0});
     ++it->second.nCount;
 }
 
 void CNodeSet::Remove(CSortInfo* node) {
-    const uint64_t seq = node->m_nSeq;
     if (!m_pMore) {
-        if (m_single && m_single->first == seq && --m_single->second.nCount <= 0) m_single.reset();
+        if (m_single.pNode == node && --m_single.nCount <= 0) m_single = {nullptr, 0};
         return;
     }
-    auto it = m_pMore->find(seq);
+    auto it = m_pMore->find(node->m_nSeq);
     if (it == m_pMore->end()) return;
     if (--it->second.nCount <= 0) m_pMore->erase(it);
     if (m_pMore->empty()) m_pMore.reset();
@@ -91,7 +84,7 @@ void CNodeSet::Remove(CSortInfo* node) {
 
 bool CNodeSet::Contains(const CSortInfo* node) const {
     if (m_pMore) return m_pMore->count(node->m_nSeq) != 0;
-    return m_single && m_single->first == node->m_nSeq;
+    return m_single.pNode == node;
 }
 
 CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
@@ -99,7 +92,7 @@ CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
         auto it = m_pMore->upper_bound(seq);
         return it == m_pMore->end() ? nullptr : it->second.pNode;
     }
-    return m_single && m_single->first > seq ? m_single->second.pNode : nullptr;
+    return m_single.pNode && m_single.pNode->m_nSeq > seq ? m_single.pNode : nullptr;
 }
 
 void CKeyedNodes::Remove(const std::string& key, CSortInfo* node) {

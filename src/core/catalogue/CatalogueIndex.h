@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue/RecordPlace.h"
@@ -21,7 +21,8 @@ class CSortInfo;
 
 // Nodes in catalogue order, each with the number of entries it holds. Most
 // keys (a part's full subject, an output name) name a single node: that one
-// is held in place, and only a second node moves the set into a tree.
+// is held in place with its count (its creation number read from the node),
+// and only a second node moves the set into a tree.
 class CNodeSet {
   public:
     struct Member {
@@ -29,41 +30,41 @@ class CNodeSet {
         int nCount;
     };
     using Items = std::map<uint64_t, Member>;
-    using value_type = Items::value_type;
+    // A node's creation number and its member entry.
+    using value_type = std::pair<uint64_t, Member>;
 
     class const_iterator {
       public:
         const_iterator() = default;
-        const value_type& operator*() const { return m_pSingle ? *m_pSingle : *m_it; }
-        const value_type* operator->() const { return &**this; }
+        value_type operator*() const {
+            if (m_single.pNode) return {SeqOf(m_single.pNode), m_single};
+            return *m_it;
+        }
         const_iterator& operator++();
         bool operator==(const const_iterator& other) const {
-            return m_pSingle == other.m_pSingle && m_it == other.m_it;
+            return m_single.pNode == other.m_single.pNode && m_it == other.m_it;
         }
 
       private:
         friend class CNodeSet;
-        const value_type* m_pSingle = nullptr;  // set while on the single member
+        Member m_single{nullptr, 0};  // set while on the single member
         Items::const_iterator m_it{};
     };
-
-    CNodeSet() = default;
-    CNodeSet(CNodeSet&& other) noexcept { *this = std::move(other); }
-    // The single member's key is const, so the optional cannot be assigned.
-    CNodeSet& operator=(CNodeSet&& other) noexcept;
 
     void Add(CSortInfo* node);
     void Remove(CSortInfo* node);
     bool Contains(const CSortInfo* node) const;
-    bool Empty() const { return !m_single && !m_pMore; }
-    size_t Size() const { return m_pMore ? m_pMore->size() : m_single ? 1 : 0; }
+    bool Empty() const { return !m_single.pNode && !m_pMore; }
+    size_t Size() const { return m_pMore ? m_pMore->size() : m_single.pNode ? 1 : 0; }
     const_iterator begin() const;
     const_iterator end() const;
     // The first node created after the given sequence number, or null.
     CSortInfo* FirstAfter(uint64_t seq) const;
 
   private:
-    std::optional<value_type> m_single;
+    static uint64_t SeqOf(const CSortInfo* node);
+
+    Member m_single{nullptr, 0};     // the only node, while there is one only
     std::unique_ptr<Items> m_pMore;  // two nodes or more
 };
 

@@ -199,3 +199,71 @@ TEST(CatalogueIndexTest, FirstAfterFindsTheFirstEntryStartingPastTheOffset) {
     for (const auto& row : rows)
         EXPECT_EQ(input.FirstAfter(row.offset) - entries.begin(), row.index) << row.offset;
 }
+
+// A set of nodes lists them in catalogue order with their counts, whether
+// it holds one node in place or several in a tree, as a map by creation
+// number does.
+TEST(CatalogueIndexTest, NodeSetsListTheirNodesInCatalogueOrder) {
+    MyCObArray catalogue;
+    for (int k = 0; k < 4; ++k)
+        FileOutput(catalogue, "set " + std::to_string(k), "s" + std::to_string(k) + ".zip",
+                   10 + 100 * k, 30 + 100 * k);
+    ASSERT_EQ(catalogue.GetSize(), 4);
+    auto indexOf = [&](const CSortInfo* node) {
+        for (int k = 0; k < catalogue.GetSize(); ++k)
+            if (catalogue.GetAt(k) == node) return k;
+        return -1;
+    };
+    // The creation numbers, as a set of all four lists them.
+    std::vector<uint64_t> seqs;
+    {
+        CNodeSet all;
+        for (int k = 3; k >= 0; --k) all.Add(catalogue.GetAt(k));
+        for (const auto& [seq, member] : all) {
+            EXPECT_EQ(indexOf(member.pNode), static_cast<int>(seqs.size()));
+            seqs.push_back(seq);
+        }
+    }
+    ASSERT_EQ(seqs.size(), 4u);
+    // Steps: a node's index, added (+1) or removed (-1).
+    const std::vector<std::vector<std::pair<int, int>>> cases = {
+        {{2, 1}, {2, 1}, {2, -1}, {2, -1}},
+        {{2, 1}, {0, 1}, {3, 1}, {0, -1}, {2, -1}, {3, -1}},
+        {{1, 1}, {1, 1}, {3, 1}, {1, -1}, {3, -1}, {1, -1}, {0, -1}},
+        {{3, 1}, {1, 1}, {1, -1}, {2, 1}, {0, 1}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        CNodeSet set;
+        std::map<int, int> model;  // node index -> count
+        for (const auto& [index, change] : cases[c]) {
+            CSortInfo* node = catalogue.GetAt(index);
+            if (change > 0) {
+                set.Add(node);
+                ++model[index];
+            } else {
+                set.Remove(node);
+                auto it = model.find(index);
+                if (it != model.end() && --it->second == 0) model.erase(it);
+            }
+            std::vector<std::pair<int, int>> listed;
+            for (const auto& [seq, member] : set)
+                listed.emplace_back(indexOf(member.pNode), member.nCount);
+            const std::vector<std::pair<int, int>> expected(model.begin(), model.end());
+            EXPECT_EQ(listed, expected) << "case " << c;
+            EXPECT_EQ(set.Size(), model.size()) << "case " << c;
+            EXPECT_EQ(set.Empty(), model.empty()) << "case " << c;
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(set.Contains(catalogue.GetAt(k)), model.count(k) != 0) << "case " << c;
+                // The first node after node k, and after none.
+                auto after = model.upper_bound(k);
+                EXPECT_EQ(set.FirstAfter(seqs[static_cast<size_t>(k)]),
+                          after == model.end() ? nullptr : catalogue.GetAt(after->first))
+                    << "case " << c << " after " << k;
+            }
+            auto first = model.begin();
+            EXPECT_EQ(set.FirstAfter(0),
+                      first == model.end() ? nullptr : catalogue.GetAt(first->first))
+                << "case " << c;
+        }
+    }
+}
