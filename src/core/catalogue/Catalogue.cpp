@@ -23,7 +23,7 @@ enum class Match { None, Candidate, Answer };
 // when they share a partial id, or when one of its parts is a copy of the
 // part or of its output.
 bool MatchesWithoutSubject(const CFInfo& part, const CSortInfo& node) {
-    if (!part.m_strPartialId.empty() && part.m_strPartialId == node.PartialId()) return true;
+    if (!part.PartialId().empty() && part.PartialId() == node.PartialId()) return true;
     for (int i = 0; i < node.GetSize(); ++i) {
         const CFInfo* q = node.GetAt(i);
         if (part.IsSamePart(*q) || part.IsSameOutput(*q)) return true;
@@ -40,7 +40,7 @@ Match MatchSameSubject(const CFInfo& part, const CSortInfo& node,
     const CFInfo* first = node.GetAt(0);
     const int firstEncoding = first ? first->m_nEncoding : 0;
     const int firstType = first ? first->m_nDataType : 0;
-    const Match otherwise = !part.m_strPartialId.empty() && part.m_strPartialId == node.PartialId()
+    const Match otherwise = !part.PartialId().empty() && part.PartialId() == node.PartialId()
                                 ? Match::Candidate
                                 : Match::None;
 
@@ -84,14 +84,14 @@ CSortInfo* FirstInUnion(const std::array<const CNodeSet*, 3>& sets, Accept accep
         uint64_t next = kNoNode;
         CSortInfo* node = nullptr;
         for (size_t k = 0; k < sets.size(); ++k) {
-            if (sets[k] && at[k] != end[k] && at[k]->first < next) {
-                next = at[k]->first;
-                node = at[k]->second.pNode;
+            if (sets[k] && at[k] != end[k] && (*at[k]).first < next) {
+                next = (*at[k]).first;
+                node = (*at[k]).second.pNode;
             }
         }
         if (!node) return nullptr;
         for (size_t k = 0; k < sets.size(); ++k)
-            if (sets[k] && at[k] != end[k] && at[k]->first == next) ++at[k];
+            if (sets[k] && at[k] != end[k] && (*at[k]).first == next) ++at[k];
         if (accept(node)) return node;
     }
 }
@@ -160,9 +160,7 @@ bool MyCObArray::RemoveInputFile(const std::string& path) {
 void MyCObArray::RenameInputFile(const std::string& oldPath, const std::string& newPath) {
     const CInputRecords* records = m_index.RecordsOf(oldPath);
     if (!records || oldPath == newPath) return;
-    std::vector<CFInfo*> moving;
-    for (const auto& [start, record] : records->byStart) moving.push_back(record);
-    for (CFInfo* record : moving) m_index.ChangeInputFile(record, newPath);
+    for (CFInfo* record : records->Records()) m_index.ChangeInputFile(record, newPath);
 }
 
 bool MyCObArray::AddPart(CFInfo* raw) {
@@ -205,7 +203,7 @@ bool MyCObArray::AddPart(CFInfo* raw) {
     // message, headerless Base64 bodies) is an output of its own: having no
     // name in common is no claim to be the same file.
     const bool namelessSinglePart = part->m_strOrigName.empty() && part->m_nStarts > 0 &&
-                                    part->m_nTotal <= 1 && part->m_strPartialId.empty();
+                                    part->m_nTotal <= 1 && part->PartialId().empty();
     const int found = namelessSinglePart ? -1 : FindNode(*part);
     LogFoundPart(*part);
 
@@ -363,7 +361,7 @@ int MyCObArray::RuleOneNode(const CFInfo& part) const {
     if (!part.m_strSubject.empty() && noSubject.Empty()) return -1;
 
     const std::array<const CNodeSet*, 3> sets = {
-        part.m_strPartialId.empty() ? nullptr : m_index.NodesWithPartialId(part.m_strPartialId),
+        part.PartialId().empty() ? nullptr : m_index.NodesWithPartialId(part.PartialId()),
         m_index.NodesWithOrigName(part.m_strOrigName),
         m_index.NodesWithFileName(part.m_strFileName)};
     auto matches = [&](CSortInfo* node) { return MatchesWithoutSubject(part, *node); };
@@ -463,21 +461,18 @@ int MyCObArray::FindNodeByName(std::string_view name, bool exact, int start) con
 bool MyCObArray::FindPartAt(const std::string& input, int64_t offset,
                             CPartLocation* location) const {
     const CInputRecords* records = m_index.RecordsOf(input);
-    if (!records || records->byStart.empty()) return false;
+    if (!records || records->Empty()) return false;
     bool found = false;
     CPartLocation best;
     int bestNode = 0;
     // Records are sorted by start; none is longer than the longest ever
     // filed, so the walk back from the offset can stop there.
-    // An offset past every start (the usual case while a file is read)
-    // needs no search.
-    auto it = offset >= records->byStart.rbegin()->first ? records->byStart.end()
-                                                         : records->byStart.upper_bound(offset);
-    while (it != records->byStart.begin()) {
+    auto it = records->FirstAfter(offset);
+    while (it != records->AllEntries().begin()) {
         --it;
-        if (offset - it->first >= records->llMaxLength) break;
-        const CFInfo* record = it->second;
-        if (record->m_llStartPos > offset || offset >= record->m_llEndPos) continue;
+        if (offset - it->llStart >= records->llMaxLength) break;
+        const CFInfo* record = it->pRecord;
+        if (!record || record->m_llStartPos > offset || offset >= record->m_llEndPos) continue;
         const CRecordPlace* place = m_index.Place(record);
         if (!place) continue;
         CSortInfo* node = place->pNode;
@@ -504,7 +499,8 @@ bool MyCObArray::LastEndOf(const std::string& input, bool second, int64_t* endPo
     if (!records) return false;
     const CFInfo* last = nullptr;
     const CFInfo* beforeLast = nullptr;
-    for (const auto& [start, record] : records->byStart) {
+    for (const auto& [start, record] : records->AllEntries()) {
+        if (!record) continue;  // a gap
         const CRecordPlace* place = m_index.Place(record);
         if (!place || place->pHead != record) continue;  // chained duplicates do not count
         if (!last || record->m_llEndPos > last->m_llEndPos) {

@@ -1,5 +1,7 @@
 #include "core/catalogue/CatalogueIndex.h"
 
+#include <algorithm>
+
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/Naming.h"
@@ -15,22 +17,33 @@ std::string UpperStemAtLastDot(const std::string& name) {
                                               : std::string_view(name).substr(0, dot));
 }
 
+// The output name a node part was indexed under; a record filed in a chain
+// has none, and stands for the empty name.
+const std::string& IndexedFileName(const CRecordPlace& place) {
+    static const std::string none;
+    return place.pFileName ? *place.pFileName : none;
+}
+
 }  // namespace
 
 CNodeSet::const_iterator& CNodeSet::const_iterator::operator++() {
-    if (m_pSingle)
-        m_pSingle = nullptr;
+    if (m_single.pNode)
+        m_single = {nullptr, 0};
     else
         ++m_it;
     return *this;
+}
+
+uint64_t CNodeSet::SeqOf(const CSortInfo* node) {
+    return node->m_nSeq;
 }
 
 CNodeSet::const_iterator CNodeSet::begin() const {
     const_iterator it;
     if (m_pMore)
         it.m_it = m_pMore->begin();
-    else if (m_single)
-        it.m_pSingle = &*m_single;
+    else
+        it.m_single = m_single;
     return it;
 }
 
@@ -40,41 +53,30 @@ CNodeSet::const_iterator CNodeSet::end() const {
     return it;
 }
 
-CNodeSet& CNodeSet::operator=(CNodeSet&& other) noexcept {
-    if (this == &other) return *this;
-    m_single.reset();
-    if (other.m_single) m_single.emplace(*other.m_single);
-    other.m_single.reset();
-    m_pMore = std::move(other.m_pMore);
-    return *this;
-}
-
 void CNodeSet::Add(CSortInfo* node) {
-    const uint64_t seq = node->m_nSeq;
     if (!m_pMore) {
-        if (!m_single) {
-            m_single.emplace(seq, Member{node, 1});
+        if (!m_single.pNode) {
+            m_single = {node, 1};
             return;
         }
-        if (m_single->first == seq) {
-            ++m_single->second.nCount;
+        if (m_single.pNode == node) {
+            ++m_single.nCount;
             return;
         }
         m_pMore = std::make_unique<Items>();
-        m_pMore->insert(*m_single);
-        m_single.reset();
+        m_pMore->emplace(m_single.pNode->m_nSeq, m_single);
+        m_single = {nullptr, 0};
     }
-    auto [it, inserted] = m_pMore->try_emplace(seq, Member{node, 0});
+    auto [it, inserted] = m_pMore->try_emplace(node->m_nSeq, Member{node, 0});
     ++it->second.nCount;
 }
 
 void CNodeSet::Remove(CSortInfo* node) {
-    const uint64_t seq = node->m_nSeq;
     if (!m_pMore) {
-        if (m_single && m_single->first == seq && --m_single->second.nCount <= 0) m_single.reset();
+        if (m_single.pNode == node && --m_single.nCount <= 0) m_single = {nullptr, 0};
         return;
     }
-    auto it = m_pMore->find(seq);
+    auto it = m_pMore->find(node->m_nSeq);
     if (it == m_pMore->end()) return;
     if (--it->second.nCount <= 0) m_pMore->erase(it);
     if (m_pMore->empty()) m_pMore.reset();
@@ -82,7 +84,7 @@ void CNodeSet::Remove(CSortInfo* node) {
 
 bool CNodeSet::Contains(const CSortInfo* node) const {
     if (m_pMore) return m_pMore->count(node->m_nSeq) != 0;
-    return m_single && m_single->first == node->m_nSeq;
+    return m_single.pNode == node;
 }
 
 CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
@@ -90,7 +92,7 @@ CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
         auto it = m_pMore->upper_bound(seq);
         return it == m_pMore->end() ? nullptr : it->second.pNode;
     }
-    return m_single && m_single->first > seq ? m_single->second.pNode : nullptr;
+    return m_single.pNode && m_single.pNode->m_nSeq > seq ? m_single.pNode : nullptr;
 }
 
 void CKeyedNodes::Remove(const std::string& key, CSortInfo* node) {
@@ -103,6 +105,54 @@ void CKeyedNodes::Remove(const std::string& key, CSortInfo* node) {
 const CNodeSet* CKeyedNodes::Find(const std::string& key) const {
     auto it = m_map.find(key);
     return it == m_map.end() ? nullptr : &it->second;
+}
+
+void CInputRecords::Add(int64_t start, CFInfo* record) {
+    // Records mostly arrive in the order of their offsets.
+    auto at = m_entries.end();
+    if (!m_entries.empty() && start < m_entries.back().llStart)
+        at = std::upper_bound(m_entries.begin(), m_entries.end(), start,
+                              [](int64_t value, const Entry& e) { return value < e.llStart; });
+    ++m_nRecords;
+    // A gap next to the place takes the record, the order stays the same.
+    if (at != m_entries.begin() && !std::prev(at)->pRecord) {
+        *std::prev(at) = {start, record};
+        return;
+    }
+    if (at != m_entries.end() && !at->pRecord) {
+        *at = {start, record};
+        return;
+    }
+    m_entries.insert(at, Entry{start, record});
+}
+
+void CInputRecords::Remove(int64_t start, const CFInfo* record) {
+    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), start,
+                               [](const Entry& e, int64_t value) { return e.llStart < value; });
+    for (; at != m_entries.end() && at->llStart == start; ++at) {
+        if (at->pRecord != record) continue;
+        at->pRecord = nullptr;
+        --m_nRecords;
+        if (m_entries.size() - m_nRecords > m_nRecords)
+            std::erase_if(m_entries, [](const Entry& e) { return !e.pRecord; });
+        return;
+    }
+}
+
+std::vector<CFInfo*> CInputRecords::Records() const {
+    std::vector<CFInfo*> records;
+    records.reserve(m_nRecords);
+    for (const Entry& e : m_entries)
+        if (e.pRecord) records.push_back(e.pRecord);
+    return records;
+}
+
+CInputRecords::Entries::const_iterator CInputRecords::FirstAfter(int64_t offset) const {
+    // An offset past every start (the usual case while a file is read)
+    // needs no search.
+    if (m_entries.empty() || offset >= m_entries.back().llStart) return m_entries.end();
+    return std::upper_bound(m_entries.begin(), m_entries.end(), offset,
+                            [](int64_t value, const Entry& e) { return value < e.llStart; });
 }
 
 void CCatalogueIndex::AddNode(CSortInfo* node) {
@@ -157,23 +207,23 @@ void CCatalogueIndex::RemoveName(CSortInfo* node, const std::string& name) {
 
 void CCatalogueIndex::AddPart(CSortInfo* node, CFInfo* part) {
     m_origNames.Add(part->m_strOrigName, node);
-    m_fileNames.Add(part->m_strFileName, node);
+    const std::string* fileName = m_fileNames.Add(part->m_strFileName, node);
     if (!part->m_strFullSubject.empty()) {
         m_fullSubjects.Add(UpperCopy(part->m_strFullSubject), node);
         ++node->m_nFullSubjects;
     }
     const std::string origStem = StripExtension(part->m_strOrigName);
     if (!origStem.empty()) m_origStems.Add(UpperCopy(origStem), node);
-    AddRecord(node, part, part).strFileName = part->m_strFileName;
+    AddRecord(node, part, part).pFileName = fileName;
     AddChain(node, part, part->m_pNextDup);
 }
 
 void CCatalogueIndex::RemovePart(CFInfo* part) {
-    auto it = m_places.find(part);
-    if (it == m_places.end()) return;
-    CSortInfo* node = it->second.pNode;
+    const CRecordPlace& place = part->m_place;
+    if (!place.pInput) return;
+    CSortInfo* node = place.pNode;
     m_origNames.Remove(part->m_strOrigName, node);
-    m_fileNames.Remove(it->second.strFileName, node);
+    m_fileNames.Remove(IndexedFileName(place), node);
     if (!part->m_strFullSubject.empty()) {
         m_fullSubjects.Remove(UpperCopy(part->m_strFullSubject), node);
         --node->m_nFullSubjects;
@@ -195,31 +245,29 @@ void CCatalogueIndex::RemoveRecord(CFInfo* record) {
 }
 
 void CCatalogueIndex::ChangeFileName(CFInfo* part, const std::string& newName) {
-    auto it = m_places.find(part);
-    if (it == m_places.end() || it->second.pHead != part) return;
-    m_fileNames.Remove(it->second.strFileName, it->second.pNode);
-    m_fileNames.Add(newName, it->second.pNode);
-    it->second.strFileName = newName;
+    CRecordPlace& place = part->m_place;
+    if (!place.pInput || place.pHead != part) return;
+    m_fileNames.Remove(IndexedFileName(place), place.pNode);
+    place.pFileName = m_fileNames.Add(newName, place.pNode);
 }
 
 void CCatalogueIndex::ChangeInputFile(CFInfo* record, const std::string& newPath) {
-    auto it = m_places.find(record);
-    if (it == m_places.end()) return;
-    CSortInfo* node = it->second.pNode;
-    CFInfo* head = it->second.pHead;
-    const std::string fileName = it->second.strFileName;
+    if (!record->m_place.pInput) return;
+    const CRecordPlace kept = record->m_place;
     ForgetRecord(record);
     record->SetInputFile(newPath);
-    AddRecord(node, head, record).strFileName = fileName;
+    AddRecord(kept.pNode, kept.pHead, record).pFileName = kept.pFileName;
 }
 
 void CCatalogueIndex::Clear() {
+    // The records outlive the index's entries: none may keep a place in them.
+    for (auto& [path, records] : m_inputs)
+        for (CFInfo* record : records.Records()) record->m_place = CRecordPlace();
     *this = CCatalogueIndex();
 }
 
 const CRecordPlace* CCatalogueIndex::Place(const CFInfo* record) const {
-    auto it = m_places.find(record);
-    return it == m_places.end() ? nullptr : &it->second;
+    return record->m_place.pInput ? &record->m_place : nullptr;
 }
 
 const CInputRecords* CCatalogueIndex::RecordsOf(const std::string& input) const {
@@ -228,7 +276,8 @@ const CInputRecords* CCatalogueIndex::RecordsOf(const std::string& input) const 
 }
 
 CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* record) {
-    CRecordPlace& place = m_places[record];
+    CRecordPlace& place = record->m_place;
+    place = CRecordPlace();
     place.pNode = node;
     place.pHead = head;
     place.llStart = record->m_llStartPos;
@@ -236,29 +285,16 @@ CRecordPlace& CCatalogueIndex::AddRecord(CSortInfo* node, CFInfo* head, CFInfo* 
     CInputRecords& records = input->second;
     if (added) records.strPath = record->InputFile();
     place.pInput = &records;
-    // Records mostly arrive in the order of their offsets.
-    auto hint = records.byStart.end();
-    if (!records.byStart.empty() && record->m_llStartPos < records.byStart.rbegin()->first)
-        hint = records.byStart.upper_bound(record->m_llStartPos);
-    records.byStart.emplace_hint(hint, record->m_llStartPos, record);
+    records.Add(record->m_llStartPos, record);
     const int64_t length = record->m_llEndPos - record->m_llStartPos;
     if (length > records.llMaxLength) records.llMaxLength = length;
     return place;
 }
 
 void CCatalogueIndex::ForgetRecord(CFInfo* record) {
-    auto it = m_places.find(record);
-    if (it == m_places.end()) return;
-    CInputRecords* records = it->second.pInput;
-    if (records) {
-        auto [from, to] = records->byStart.equal_range(it->second.llStart);
-        for (auto r = from; r != to; ++r) {
-            if (r->second == record) {
-                records->byStart.erase(r);
-                break;
-            }
-        }
-        if (records->byStart.empty()) m_inputs.erase(records->strPath);
-    }
-    m_places.erase(it);
+    CInputRecords* records = record->m_place.pInput;
+    if (!records) return;
+    records->Remove(record->m_place.llStart, record);
+    if (records->Empty()) m_inputs.erase(records->strPath);
+    record->m_place = CRecordPlace();
 }

@@ -9,16 +9,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/catalogue/RecordPlace.h"
 
 class CFInfo;
 class CSortInfo;
 
 // Nodes in catalogue order, each with the number of entries it holds. Most
 // keys (a part's full subject, an output name) name a single node: that one
-// is held in place, and only a second node moves the set into a tree.
+// is held in place with its count (its creation number read from the node),
+// and only a second node moves the set into a tree.
 class CNodeSet {
   public:
     struct Member {
@@ -26,47 +30,53 @@ class CNodeSet {
         int nCount;
     };
     using Items = std::map<uint64_t, Member>;
-    using value_type = Items::value_type;
+    // A node's creation number and its member entry.
+    using value_type = std::pair<uint64_t, Member>;
 
     class const_iterator {
       public:
         const_iterator() = default;
-        const value_type& operator*() const { return m_pSingle ? *m_pSingle : *m_it; }
-        const value_type* operator->() const { return &**this; }
+        value_type operator*() const {
+            if (m_single.pNode) return {SeqOf(m_single.pNode), m_single};
+            return *m_it;
+        }
         const_iterator& operator++();
         bool operator==(const const_iterator& other) const {
-            return m_pSingle == other.m_pSingle && m_it == other.m_it;
+            return m_single.pNode == other.m_single.pNode && m_it == other.m_it;
         }
 
       private:
         friend class CNodeSet;
-        const value_type* m_pSingle = nullptr;  // set while on the single member
+        Member m_single{nullptr, 0};  // set while on the single member
         Items::const_iterator m_it{};
     };
-
-    CNodeSet() = default;
-    CNodeSet(CNodeSet&& other) noexcept { *this = std::move(other); }
-    // The single member's key is const, so the optional cannot be assigned.
-    CNodeSet& operator=(CNodeSet&& other) noexcept;
 
     void Add(CSortInfo* node);
     void Remove(CSortInfo* node);
     bool Contains(const CSortInfo* node) const;
-    bool Empty() const { return !m_single && !m_pMore; }
-    size_t Size() const { return m_pMore ? m_pMore->size() : m_single ? 1 : 0; }
+    bool Empty() const { return !m_single.pNode && !m_pMore; }
+    size_t Size() const { return m_pMore ? m_pMore->size() : m_single.pNode ? 1 : 0; }
     const_iterator begin() const;
     const_iterator end() const;
     // The first node created after the given sequence number, or null.
     CSortInfo* FirstAfter(uint64_t seq) const;
 
   private:
-    std::optional<value_type> m_single;
+    static uint64_t SeqOf(const CSortInfo* node);
+
+    Member m_single{nullptr, 0};     // the only node, while there is one only
     std::unique_ptr<Items> m_pMore;  // two nodes or more
 };
 
 class CKeyedNodes {
   public:
-    void Add(const std::string& key, CSortInfo* node) { m_map[key].Add(node); }
+    // The key as held by the index: it stays put while the node is counted
+    // under it.
+    const std::string* Add(const std::string& key, CSortInfo* node) {
+        auto it = m_map.try_emplace(key).first;
+        it->second.Add(node);
+        return &it->first;
+    }
     void Remove(const std::string& key, CSortInfo* node);
     const CNodeSet* Find(const std::string& key) const;
     void Clear() { m_map.clear(); }
@@ -75,20 +85,34 @@ class CKeyedNodes {
     std::unordered_map<std::string, CNodeSet> m_map;
 };
 
-// The records (parts and chained duplicates) read from one input file.
+// The records (parts and chained duplicates) read from one input file, by
+// their offsets; records at one offset in the order they were filed. Records
+// mostly arrive in the order of their offsets and seldom leave, so they lie
+// in one sorted array: a record leaving leaves a gap, which a record filed
+// next to it takes, and the gaps are closed once they outnumber the records.
 struct CInputRecords {
-    std::string strPath;
-    std::multimap<int64_t, CFInfo*> byStart;
-    int64_t llMaxLength = 0;  // the longest range ever filed; bounds a search
-};
+    struct Entry {
+        int64_t llStart;
+        CFInfo* pRecord;  // null for a gap
+    };
+    using Entries = std::vector<Entry>;
 
-// Where a record is filed, and the keys it was indexed under.
-struct CRecordPlace {
-    CSortInfo* pNode = nullptr;
-    CFInfo* pHead = nullptr;          // the node's part whose chain holds it, or itself
-    CInputRecords* pInput = nullptr;  // the records of its input file
-    int64_t llStart = 0;
-    std::string strFileName;  // for node parts: the name indexed
+    void Add(int64_t start, CFInfo* record);
+    void Remove(int64_t start, const CFInfo* record);
+    bool Empty() const { return m_nRecords == 0; }
+    // The records, in order.
+    std::vector<CFInfo*> Records() const;
+    // The entries, gaps included, in order.
+    const Entries& AllEntries() const { return m_entries; }
+    // The first entry starting after the offset, or the end.
+    Entries::const_iterator FirstAfter(int64_t offset) const;
+
+    std::string strPath;
+    int64_t llMaxLength = 0;  // the longest range ever filed; bounds a search
+
+  private:
+    Entries m_entries;
+    size_t m_nRecords = 0;
 };
 
 class CCatalogueIndex {
@@ -140,6 +164,7 @@ class CCatalogueIndex {
     const CNodeSet* NodesListingExactStem(const std::string& stem) const {
         return m_nameExactStems.Find(stem);
     }
+    // Where the record is filed, or null when it is not.
     const CRecordPlace* Place(const CFInfo* record) const;
     const CInputRecords* RecordsOf(const std::string& input) const;
     std::unordered_map<std::string, CInputRecords>& AllInputs() { return m_inputs; }
@@ -158,7 +183,6 @@ class CCatalogueIndex {
     CKeyedNodes m_names;           // output names, upper-cased
     CKeyedNodes m_nameStems;       // output names cut at their last dot, upper-cased
     CKeyedNodes m_nameExactStems;  // output names without extension, byte-exact
-    std::unordered_map<const CFInfo*, CRecordPlace> m_places;
     // Entries stay where they are (node-based map) while they have records.
     std::unordered_map<std::string, CInputRecords> m_inputs;
 };

@@ -97,10 +97,7 @@ void MyCObArray::RemovePartsOfInput(const std::string& path) {
     // Every record read from the input: parts of nodes, and copies chained
     // behind parts read elsewhere.
     std::vector<CFInfo*> records;
-    if (const CInputRecords* found = m_index.RecordsOf(path)) {
-        records.reserve(found->byStart.size());
-        for (const auto& [start, record] : found->byStart) records.push_back(record);
-    }
+    if (const CInputRecords* found = m_index.RecordsOf(path)) records = found->Records();
     std::unordered_map<CSortInfo*, std::unordered_set<const CFInfo*>> doomed;
     // Records taken out are deleted after the walk, so every pointer the
     // walk still meets stays valid.

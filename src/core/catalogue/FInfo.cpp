@@ -45,9 +45,8 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_strFullSubject = o.m_strFullSubject;
     m_strFileName = o.m_strFileName;
     m_strOrigName = o.m_strOrigName;
-    m_strPartialId = o.m_strPartialId;
-    m_strCharset = o.m_strCharset;
-    m_strSender = o.m_strSender;
+    m_pSeldom = o.m_pSeldom ? std::make_unique<CSeldomTexts>(*o.m_pSeldom) : nullptr;
+    m_pSender = o.m_pSender;
     m_nPart = o.m_nPart;
     m_nTotal = o.m_nTotal;
     m_nGroup = o.m_nGroup;
@@ -91,7 +90,7 @@ bool CFInfo::IsSamePart(const CFInfo& b) const {
         return false;
     if (!m_strSubject.empty() && !b.m_strSubject.empty())
         return EqualNoCase(m_strSubject, b.m_strSubject);
-    return m_strPartialId == b.m_strPartialId;
+    return PartialId() == b.PartialId();
 }
 
 bool CFInfo::IsSameOutput(const CFInfo& b) const {
@@ -118,12 +117,35 @@ bool CFInfo::AttachFile(CBufFile* file) {
 }
 
 bool CFInfo::IsUtf7() const {
-    return EqualNoCase(m_strCharset, "utf-7");
+    return EqualNoCase(Charset(), "utf-7");
 }
 
 void CFInfo::SetCharsetFromText(const char* text) {
-    ParseParameterValue(text, m_strCharset, false);
-    if (m_strCharset.size() > 511) m_strCharset.resize(511);
+    std::string charset;
+    ParseParameterValue(text, charset, false);
+    if (charset.size() > 511) charset.resize(511);
+    SetCharset(charset);
+}
+
+const std::string& CFInfo::PartialId() const {
+    return m_pSeldom ? m_pSeldom->strPartialId : SharedText({});
+}
+
+const std::string& CFInfo::Charset() const {
+    return m_pSeldom ? m_pSeldom->strCharset : SharedText({});
+}
+
+void CFInfo::SetPartialId(std::string_view id) {
+    if (!id.empty() || m_pSeldom) SeldomTexts().strPartialId = id;
+}
+
+void CFInfo::SetCharset(std::string_view charset) {
+    if (!charset.empty() || m_pSeldom) SeldomTexts().strCharset = charset;
+}
+
+CFInfo::CSeldomTexts& CFInfo::SeldomTexts() {
+    if (!m_pSeldom) m_pSeldom = std::make_unique<CSeldomTexts>();
+    return *m_pSeldom;
 }
 
 void CFInfo::AppendDuplicate(CFInfo* loser) {

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "core/catalogue/InputPath.h"
+#include "core/catalogue/RecordPlace.h"
+#include "core/catalogue/SharedText.h"
 
 class CBufFile;
 
@@ -28,8 +30,9 @@ class CFInfo {
     CFInfo& operator=(const CFInfo&) = delete;
     virtual ~CFInfo();
 
-    // Copies every member but the encoding, the flags, the duplicate chain
-    // and the ID. The output file pointer is shared, not owned, by the copy.
+    // Copies every member but the encoding, the flags, the duplicate chain,
+    // the ID and the place in the index. The output file pointer is shared,
+    // not owned, by the copy.
     void CopyFrom(const CFInfo& other);
     bool IsSamePart(const CFInfo& other) const;
     bool IsSameOutput(const CFInfo& other) const;
@@ -43,6 +46,14 @@ class CFInfo {
     bool AttachFile(CBufFile* file);
     bool IsUtf7() const;
     void SetCharsetFromText(const char* text);
+
+    // A MIME partial message's id and a text's charset: few records carry
+    // them, so they are held apart and a record without them pays a pointer.
+    const std::string& PartialId() const;
+    const std::string& Charset() const;
+    void SetPartialId(std::string_view id);
+    void SetCharset(std::string_view charset);
+
     // Files the loser at the end of this record's chain of inactive duplicates.
     void AppendDuplicate(CFInfo* loser);
 
@@ -57,15 +68,17 @@ class CFInfo {
     void SetInputFile(std::string_view path) { m_inputFile = CInputPath(path); }
     void SetInputFile(CInputPath path) { m_inputFile = path; }
 
+    // The sender's address (From: <address>); a poster's many records share
+    // one copy of it.
+    const std::string& Sender() const { return *m_pSender; }
+    void SetSender(std::string_view address) { m_pSender = &SharedText(address); }
+
     // Widest members first, so the record carries no padding between them
     // (a catalogue may hold hundreds of thousands of records).
     std::string m_strSubject;
     std::string m_strFullSubject;
     std::string m_strFileName;
     std::string m_strOrigName;
-    std::string m_strPartialId;
-    std::string m_strCharset;
-    std::string m_strSender;
     int64_t m_llStartPos = 0;
     int64_t m_llEndPos = 0;
     int64_t m_llByteStart = -1;
@@ -76,7 +89,9 @@ class CFInfo {
     time_t m_tDate = 0;
     CBufFile* m_pFile = nullptr;   // owned; see the destructor
     CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
+    CRecordPlace m_place;          // written by the catalogue's index only
     CInputPath m_inputFile;
+    const std::string* m_pSender = &SharedText({});
     int m_nPart = -1;
     int m_nTotal = -1;
     int m_nGroup = -1;
@@ -99,6 +114,16 @@ class CFInfo {
     int16_t m_nDataType = 0;
     bool m_bSwapped = false;
     bool m_bTwoCounters = false;
+
+  private:
+    struct CSeldomTexts {
+        std::string strPartialId;
+        std::string strCharset;
+    };
+    // Made when one of them is first set to a non-empty text.
+    CSeldomTexts& SeldomTexts();
+
+    std::unique_ptr<CSeldomTexts> m_pSeldom;
 };
 
 // Parses a MIME parameter value: quoted (up to the closing quote), or up to

@@ -1,8 +1,8 @@
 #pragma once
 // An input file's path, kept once however many records are read from that
-// file: a record holds a pointer to the shared text instead of a copy. The
-// shared texts live as long as the program; a session reads few distinct
-// input files, while one file may yield hundreds of thousands of parts.
+// file: a record holds a pointer to the shared text (see SharedText.h)
+// instead of a copy. A session reads few distinct input files, while one
+// file may yield hundreds of thousands of parts.
 
 #include <string>
 #include <string_view>

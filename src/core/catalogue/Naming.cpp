@@ -337,8 +337,8 @@ std::string NumberedTextName(std::string_view name, int k, bool html) {
 
 std::string FaceBaseName(const CFInfo& part) {
     const bool xface = part.m_nEncoding == ENC_XFACE;
-    if (part.m_strSender.empty()) return xface ? "X-Face.bmp" : "Face.png";
-    return (xface ? "X-Face-" : "Face-") + part.m_strSender + (xface ? ".bmp" : ".png");
+    if (part.Sender().empty()) return xface ? "X-Face.bmp" : "Face.png";
+    return (xface ? "X-Face-" : "Face-") + part.Sender() + (xface ? ".bmp" : ".png");
 }
 
 void ApplyFilingNameRules(const MyCObArray& catalogue, CFInfo& part) {

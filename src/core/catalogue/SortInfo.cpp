@@ -209,7 +209,7 @@ void CSortInfo::InitFromFirstPart(CFInfo* part) {
     if (!part) return;
     SetSubject(part->m_strSubject);
     m_nExpected = part->m_nTotal;
-    SetPartialId(part->m_strPartialId);
+    SetPartialId(part->PartialId());
     if (!part->m_strFileName.empty()) AddName(part->m_strFileName, part);
     if (part->m_nGroupTotal != -1) m_nGroupTotal = part->m_nGroupTotal;
     m_nFound = 0;
@@ -286,8 +286,7 @@ int CSortInfo::PlaceAmongParts(CFInfo* part, bool allowSwaps, bool* again) {
 
     if (part->m_nPart > last->m_nPart) {
         const int at = Add(part);
-        if (m_strPartialId.empty() && !part->m_strPartialId.empty())
-            SetPartialId(part->m_strPartialId);
+        if (m_strPartialId.empty() && !part->PartialId().empty()) SetPartialId(part->PartialId());
         ++m_nFound;
         return at;
     }

@@ -70,13 +70,13 @@ void FillPartFromMime(CFInfo& part, const CMimeInfo& mime) {
     part.m_strFullSubject = mime.m_strFullSubject;
     part.m_llStartPos = mime.m_llStartPos;
     part.m_nStartLine = mime.m_nStartLine;
-    part.m_strPartialId = mime.m_strPartialId;
-    part.m_strCharset = mime.m_strCharset;
+    part.SetPartialId(mime.m_strPartialId);
+    part.SetCharset(mime.m_strCharset);
     part.m_strFileName = mime.m_strFileName;
     part.m_nGroup = mime.m_nGroup;
     part.m_nGroupTotal = mime.m_nGroupTotal;
     part.m_tDate = mime.m_tDate;
-    part.m_strSender = mime.m_strSender;
+    part.SetSender(mime.m_strSender);
     part.m_bTwoCounters = mime.m_bTwoCounters;
     if (part.m_nPart == -1) part.m_nPart = mime.m_nPart;
     if (part.m_nTotal == -1) part.m_nTotal = mime.m_nTotal;

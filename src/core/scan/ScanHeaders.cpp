@@ -56,8 +56,8 @@ void CScanner::FileFaceRecord(bool xface) {
     r.m_nDataType = xface ? 6 : 18;
     r.m_strFileName.clear();
     r.SetInputFile(m_inputPath);
-    r.m_strSubject = r.m_strSender;
-    if (!r.m_strSender.empty()) r.m_strFullSubject.clear();
+    r.m_strSubject = r.Sender();
+    if (!r.Sender().empty()) r.m_strFullSubject.clear();
     r.m_llStartPos = m_llOffset;
     r.m_nStartLine = m_nLine;
     r.m_llEndPos = m_llOffset + m_nRawLength;
@@ -95,7 +95,7 @@ void CScanner::TakeSenderAddress() {
     const char* close = std::strchr(open + 1, '>');
     if (!close || close == open + 1) return;
     m_mime.m_strSender.assign(open + 1, static_cast<size_t>(close - open - 1));
-    if (m_pRecord) m_pRecord->m_strSender = m_mime.m_strSender;
+    if (m_pRecord) m_pRecord->SetSender(m_mime.m_strSender);
 }
 
 void CScanner::TakeDate() {
@@ -481,7 +481,7 @@ void CScanner::TakeParameterName() {
 // Partial id, number and total: the counters of message/partial now come
 // from the headers, not from the subject.
 void CScanner::TakeParameterCounters(const CContentTypeResult& params) {
-    if (params.m_bPartialId && m_pRecord) m_pRecord->m_strPartialId = m_mime.m_strPartialId;
+    if (params.m_bPartialId && m_pRecord) m_pRecord->SetPartialId(m_mime.m_strPartialId);
     if (params.m_bNumber) m_bCountersFromSubject = false;
     if (!params.m_bTotal) return;
     m_bCountersFromSubject = false;

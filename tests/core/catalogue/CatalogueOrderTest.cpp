@@ -37,8 +37,8 @@ int WalkFindNode(const MyCObArray& catalogue, CFInfo& p) {
         const int firstEncoding = first ? first->m_nEncoding : 0;
         const int firstType = first ? first->m_nDataType : 0;
         if (p.m_strSubject.empty() || n->Subject().empty()) {
-            if (!p.m_strPartialId.empty() && !n->PartialId().empty() &&
-                p.m_strPartialId == n->PartialId())
+            if (!p.PartialId().empty() && !n->PartialId().empty() &&
+                p.PartialId() == n->PartialId())
                 return i;
             for (int k = 0; k < n->GetSize(); ++k)
                 if (p.IsSamePart(*n->GetAt(k)) || p.IsSameOutput(*n->GetAt(k))) return i;
@@ -51,8 +51,7 @@ int WalkFindNode(const MyCObArray& catalogue, CFInfo& p) {
                 return i;
             continue;
         }
-        if (!p.m_strPartialId.empty() && !n->PartialId().empty() &&
-            p.m_strPartialId == n->PartialId())
+        if (!p.PartialId().empty() && !n->PartialId().empty() && p.PartialId() == n->PartialId())
             candidate = i;
         const bool typesAgree = p.m_nDataType == firstType || p.m_nDataType == 0 ||
                                 firstType == 0 || p.m_nDataType == 22 || firstType == 22;

@@ -50,7 +50,7 @@ class PartBuilder {
         return *this;
     }
     PartBuilder& PartialId(const std::string& id) {
-        m_pPart->m_strPartialId = id;
+        m_pPart->SetPartialId(id);
         return *this;
     }
     PartBuilder& Input(const std::string& path) {
@@ -79,7 +79,7 @@ class PartBuilder {
         return *this;
     }
     PartBuilder& Sender(const std::string& sender) {
-        m_pPart->m_strSender = sender;
+        m_pPart->SetSender(sender);
         return *this;
     }
     // Hands the record over (to AddPart, which owns it from then on).
