@@ -220,8 +220,9 @@ class CBatchExtraction {
     // name it was sent under when it was written under another.
     void ReportWritten(const CSortInfo* node, int row) {
         const std::string& path = m_extractor.OutputPath();
+        int64_t size = m_extractor.OutputLength();
         struct stat st {};
-        const int64_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+        if (size < 0) size = ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
         m_result.llBytes += size;
         std::string line = "Wrote " + path + " (" + GroupedNumber(size) + " bytes)";
         const CFInfo* named = node->NamedPartAt(row);

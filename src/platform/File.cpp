@@ -28,6 +28,7 @@ int CFile::PosixFlags(unsigned flags) {
         posix |= O_CREAT;
         if (!(flags & modeNoTruncate)) posix |= O_TRUNC;
     }
+    if (flags & modeCreateNew) posix |= O_CREAT | O_EXCL;
     // Sharing modes have no POSIX counterpart: files are always shared.
     return posix;
 }

@@ -24,6 +24,9 @@ class CFile {
         modeNoTruncate = 0x2000,
         typeText = 0x4000,
         typeBinary = 0x8000,
+        // Creates the file only where no file of the name is (O_EXCL): the
+        // open fails with EEXIST when one is, dangling links included.
+        modeCreateNew = 0x10000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 

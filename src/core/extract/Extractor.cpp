@@ -24,6 +24,8 @@
 namespace {
 
 constexpr unsigned kReadFlags = CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary;
+constexpr unsigned kCreateNewFlags =
+    CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreateNew | CFile::typeBinary;
 
 // The identity of the file at the path, none when there is none or it is a
 // folder.
@@ -78,6 +80,7 @@ bool AddressOutputByName(const CSortInfo& node, std::string_view name, ExtractRe
 
 int CExtractor::ExtractOutputFile(const ExtractRequest& request) {
     m_bSkippedExisting = false;
+    m_llOutputLength = -1;
     m_strFirstFault.clear();
     m_strOutputPath.clear();
     if (!ResolveOutput(request)) {
@@ -261,6 +264,17 @@ int CExtractor::AnswerToDecision(int answer, int decision, bool* merge) {
 // Asks before an existing file is replaced (or merged into). Returns 0 to
 // go on, else the result of the call.
 int CExtractor::PrepareExistingFile(int startIndex) {
+    // Most outputs are new files: made at once, they need no look first.
+    // Any failure (a file or link of the name, a folder that cannot be
+    // written) takes the way below, which reports it as before.
+    if (CreateNewOutput()) {
+        m_bCreated = true;
+        if (m_options.bAppendAll) {
+            int localDecision = OVERWRITE_ASK;
+            (m_pDecision ? *m_pDecision : localDecision) = OVERWRITE_NONE;
+        }
+        return 0;
+    }
     const std::optional<CFileIdentity> existing = ExistingFile(m_strOutputPath);
     m_bCreated = !existing;
     // An output is never read from an old buffer of its own file.
@@ -306,7 +320,16 @@ int CExtractor::PrepareExistingFile(int startIndex) {
     return 0;
 }
 
+bool CExtractor::CreateNewOutput() {
+    auto output = std::make_unique<CBufFile>();
+    if (!output->Open(m_strOutputPath, kCreateNewFlags)) return false;
+    m_pOutput = std::move(output);
+    return true;
+}
+
 bool CExtractor::OpenOutput() {
+    // Made new by the existence check.
+    if (m_pOutput && m_pOutput->IsOpen()) return true;
     m_pOutput = std::make_unique<CBufFile>();
     unsigned flags =
         CFile::modeReadWrite | CFile::shareDenyNone | CFile::modeCreate | CFile::typeBinary;
@@ -651,6 +674,7 @@ void CExtractor::CloseOutput(bool remove) {
         remove = true;
     }
     DropOutput();
+    if (remove) m_llOutputLength = -1;
     // A file merged into held data before this call: it stays.
     if (remove && !m_bMerging) ::unlink(m_strOutputPath.c_str());
 }

@@ -45,6 +45,10 @@ class CExtractor {
     const std::string& OutputPath() const { return m_strOutputPath; }
     // The last output file was left alone because a file of its name exists.
     bool SkippedExisting() const { return m_bSkippedExisting; }
+    // The length of the last output file when it was closed, where this
+    // driver knows it without asking the file system: -1 for a file that
+    // held data before its open, or one a recursive scan may have replaced.
+    int64_t OutputLength() const { return m_llOutputLength; }
     // The settings a recursive scan of a decoded file uses (the scans of
     // the inputs use the same); defaults when none were given.
     void SetScanOptions(CScanOptions* options) { m_pScanOptions = options; }
@@ -74,6 +78,8 @@ class CExtractor {
     int PrepareExistingFile(int startIndex);
     bool MayMergeInto(int startIndex) const;
     int AnswerToDecision(int answer, int decision, bool* merge);
+    // Creates the output where no file of its name is; false otherwise.
+    bool CreateNewOutput();
     bool OpenOutput();
     bool OpenInput(const std::string& path);
     // Reads the parts from startIndex into the output. False when the user
@@ -228,6 +234,7 @@ class CExtractor {
     int m_nUnrepaired = 0;
     std::string m_strFirstFault;
     bool m_bSkippedExisting = false;
+    int64_t m_llOutputLength = -1;
     void NoteFault(std::string text) {
         if (m_strFirstFault.empty()) m_strFirstFault = std::move(text);
     }

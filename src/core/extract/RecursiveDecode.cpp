@@ -52,6 +52,7 @@ void CExtractor::DropOutput() {
     if (m_pOutput) {
         m_nOutputBinary = m_pOutput->BinaryBytes();
         m_nOutputText = m_pOutput->TextBytes();
+        m_llOutputLength = m_pOutput->OwnLength();
     }
     m_pOutput.reset();
 }
@@ -69,6 +70,8 @@ bool CExtractor::LooksLikeEncodedText() const {
 
 int CExtractor::DecodeRecursively(const ExtractRequest& request, int result) {
     if (!LooksLikeEncodedText()) return result;
+    // An output found inside may replace the file.
+    m_llOutputLength = -1;
     m_host.SetStatusText(LoadString(MSG_SCANNING_RECURSIVELY));
 
     const std::string decoded = m_strOutputPath;

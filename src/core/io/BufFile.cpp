@@ -28,6 +28,8 @@ bool CBufFile::Open(const std::string& path, unsigned flags, CFileException* err
     m_pReadAhead.reset();
     if (!CFile::Open(path, flags, error)) return false;
     m_llOsPos = 0;
+    const bool emptied = (flags & modeCreate) && !(flags & modeNoTruncate);
+    m_llOwnLength = emptied || (flags & modeCreateNew) ? 0 : -1;
     return true;
 }
 
@@ -43,6 +45,7 @@ void CBufFile::WritePending() {
     m_nWriteLast = -1;
     CFile::Write(m_pWriteBuf.get(), n);
     m_llOsPos += n;
+    if (m_llOwnLength >= 0) m_llOwnLength = std::max(m_llOwnLength, m_llOsPos);
 }
 
 void CBufFile::Write(const void* data, unsigned count) {
@@ -50,6 +53,7 @@ void CBufFile::Write(const void* data, unsigned count) {
         WritePending();
         CFile::Write(data, count);
         m_llOsPos += count;
+        if (m_llOwnLength >= 0) m_llOwnLength = std::max(m_llOwnLength, m_llOsPos);
         return;
     }
     std::memcpy(m_pWriteBuf.get() + m_nWriteLast + 1, data, count);
@@ -162,6 +166,11 @@ int64_t CBufFile::SeekToEnd64() {
 void CBufFile::SetLength64(int64_t length) {
     Seek64(length, begin);
     RawTruncate(length);
+    if (m_llOwnLength >= 0) m_llOwnLength = length;
+}
+
+int64_t CBufFile::OwnLength() const {
+    return m_llOwnLength < 0 ? -1 : std::max(m_llOwnLength, m_llOsPos + m_nWriteLast + 1);
 }
 
 // ---------------------------------------------------------------- reading

@@ -38,6 +38,10 @@ class CBufFile : public CFile {
     void Abort() override;
 
     int64_t GetLength64();
+    // The length of a file this handle created or emptied at its open, as
+    // its own writes made it (no system call); -1 for any other file, whose
+    // length only the system knows.
+    int64_t OwnLength() const;
     void WriteBlock(const void* data, unsigned count) { Write(data, count); }
     int64_t GetPosition64(bool raw = false);
     int64_t Seek64(int64_t offset, int origin);
@@ -140,6 +144,8 @@ class CBufFile : public CFile {
     // The descriptor's pointer as we last moved it, so that logical
     // positions need no system call.
     int64_t m_llOsPos = 0;
+    // The length of a file created or emptied at the open; -1 for others.
+    int64_t m_llOwnLength = -1;
     std::unique_ptr<char[]> m_lineCopy;
     int m_nLineCopyCapacity = 0;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -253,6 +255,64 @@ TEST(BufFileTest, BytesMadeInPlaceCountLikePutChar) {
     made.Close();
     EXPECT_EQ(ReadWholeFile(dir.Path() / "made"), bytes);
     EXPECT_THROW(made.PutRoom(1), CFileException);
+}
+
+// The length a handle keeps of a file it created or emptied agrees with
+// the file system's after every way of writing; a file that held data
+// before its open has none.
+TEST(BufFileTest, OwnLengthAgreesWithTheFileSystem) {
+    struct Case {
+        const char* name;
+        std::function<void(CBufFile&)> write;
+    };
+    const std::string big(100000, 'b');
+    const std::vector<Case> cases = {
+        {"nothing", [](CBufFile&) {}},
+        {"buffered", [](CBufFile& f) { f.Write("abc", 3); }},
+        {"past the buffer", [&](CBufFile& f) { f.Write(big.data(), 100000); }},
+        {"back and shorter",
+         [&](CBufFile& f) {
+             f.Write(big.data(), 5000);
+             f.Seek64(10, CFile::begin);
+             f.Write("xy", 2);
+         }},
+        {"longer, then cut",
+         [&](CBufFile& f) {
+             f.Write(big.data(), 70000);
+             f.SetLength64(123);
+         }},
+        {"extended and filled",
+         [](CBufFile& f) {
+             f.SetLength64(4000);
+             EXPECT_TRUE(f.FillRange(0, 9000, 0));
+         }},
+    };
+    for (const unsigned create : {unsigned{CFile::modeCreate}, unsigned{CFile::modeCreateNew}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TempDir dir;
+            const std::string path = (dir.Path() / "out.bin").string();
+            CBufFile f;
+            ASSERT_TRUE(f.Open(path, CFile::modeReadWrite | create));
+            EXPECT_EQ(f.OwnLength(), 0);
+            c.write(f);
+            const int64_t own = f.OwnLength();
+            EXPECT_EQ(own, f.GetLength64());
+            f.Close();
+            EXPECT_EQ(f.OwnLength(), own);
+            EXPECT_EQ(own, static_cast<int64_t>(std::filesystem::file_size(path)));
+        }
+    }
+    TempDir dir;
+    const std::string path = dir.Write("old.bin", "held before");
+    CBufFile kept;
+    ASSERT_TRUE(kept.Open(path, CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate));
+    kept.Write("x", 1);
+    EXPECT_EQ(kept.OwnLength(), -1);
+    kept.Close();
+    CBufFile fresh;
+    EXPECT_FALSE(fresh.Open(path, CFile::modeReadWrite | CFile::modeCreateNew));
+    EXPECT_EQ(ReadWholeFile(path), "xeld before");
 }
 
 TEST(BufFileTest, AppendToCopiesWholeContent) {
