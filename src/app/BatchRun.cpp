@@ -377,6 +377,16 @@ int InterruptedStatus() {
     return 128 + g_nInterrupted.load();
 }
 
+// The catalogue of a run is left to the end of the process, which follows
+// the run: freeing a hundred thousand records one by one takes longer than
+// the rest of a large listing's end, and a record holds nothing that needs
+// closing. The pointer keeps it reachable, so leak checkers stay quiet.
+MyCObArray& CatalogueLeftToExit(CHeadlessHost& host, const CSettings& settings) {
+    static MyCObArray* s_pCatalogue = nullptr;
+    s_pCatalogue = new MyCObArray(&host, CatalogueSettingsFrom(settings));
+    return *s_pCatalogue;
+}
+
 }  // namespace
 
 bool ColoursWanted(bool terminal, const char* noColor, const char* term) {
@@ -405,7 +415,7 @@ int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::os
         if (g_nInterrupted) host.SetAbort(true);
         return true;
     };
-    MyCObArray catalogue(&host, CatalogueSettingsFrom(settings));
+    MyCObArray& catalogue = CatalogueLeftToExit(host, settings);
     CInputList inputs;
     CInputContext input(catalogue, host, inputs);
     input.m_scanOptions = ScanOptionsFrom(settings);

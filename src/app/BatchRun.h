@@ -21,6 +21,7 @@ bool ColoursWanted(bool terminal, const char* noColor, const char* term);
 // read, 1 when any output failed, kept decoding errors, was left alone as an
 // existing file, or an input could not be read; 128 + the signal after an
 // interrupt (130 for Ctrl+C). Lines that report errors go to errors, the
-// others to log; every line ends in LF.
+// others to log; every line ends in LF. One run a process: the catalogue
+// it builds is left to the process's end.
 int RunBatch(const CCommandLine& commandLine, const CSettings& settings, std::ostream& log,
              std::ostream& errors, const CBatchColours& colours);
