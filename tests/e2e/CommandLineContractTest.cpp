@@ -224,6 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                           WriteFile(dir / "config" / "QDXWin" / "QDXWin.ini",
                                     "[Preferences]\nOverwrite=1\n");
                       }},
+        CContractCase{
+            "FolderInTheOutputsPlace",
+            {"--outdir=out", "--extract", "uu.txt"},
+            1,
+            "0 written (0 bytes), 0 skipped, 1 failed\n",
+            "\t***File Error: out/alpha.bin: Is a directory\n"
+            "Failed: alpha.bin (out/alpha.bin: Is a directory)\n",
+            [](const fs::path& dir) { fs::create_directories(dir / "out" / "alpha.bin"); }},
         // ---- inputs that cannot be read
         CContractCase{"MissingInput",
                       {"--outdir=out", "--extract", "nope.txt", "uu.txt"},
