@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "core/io/BufFile.h"
 #include "core/io/TextChars.h"
 
 namespace {
@@ -17,14 +16,6 @@ int CFInfo::NextId() {
 CFInfo::CFInfo() : m_nID(NextId()) {}
 
 CFInfo::~CFInfo() {
-    if (m_pFile) {
-        try {
-            m_pFile->Close();
-        } catch (...) {
-            // A failed close of a stream file being dropped has nobody to tell.
-        }
-        delete m_pFile;
-    }
     // Delete the chain iteratively so a long chain cannot exhaust the stack.
     CFInfo* dup = m_pNextDup;
     while (dup) {
@@ -72,7 +63,6 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_llPartBegin = o.m_llPartBegin;
     m_llPartEnd = o.m_llPartEnd;
     m_nLineLength = o.m_nLineLength;
-    m_pFile = o.m_pFile;
     m_nEncoding = encoding;
     m_nFlags = flags;
     m_pNextDup = next;
@@ -111,11 +101,6 @@ bool CFInfo::SetOutputEnd(int64_t position) {
     return true;
 }
 
-bool CFInfo::AttachFile(CBufFile* file) {
-    m_pFile = file;
-    return true;
-}
-
 bool CFInfo::IsUtf7() const {
     return EqualNoCase(Charset(), "utf-7");
 }
@@ -149,14 +134,6 @@ CFInfo::CSeldomTexts& CFInfo::SeldomTexts() {
 }
 
 void CFInfo::AppendDuplicate(CFInfo* loser) {
-    if (loser->m_pFile && loser->TestFlag(FLAG_INSTREAM)) {
-        // A running stream extraction must find its file on the active part.
-        if (!m_pFile) {
-            m_pFile = loser->m_pFile;
-            loser->m_pFile = nullptr;
-        }
-        m_nFlags |= loser->m_nFlags;
-    }
     CFInfo* tail = this;
     while (tail->m_pNextDup) tail = tail->m_pNextDup;
     tail->m_pNextDup = loser;

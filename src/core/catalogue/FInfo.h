@@ -13,8 +13,6 @@
 #include "core/catalogue/RecordPlace.h"
 #include "core/catalogue/SharedText.h"
 
-class CBufFile;
-
 enum PartFlags : uint32_t {
     FLAG_RENAME = 1,
     FLAG_DETECTEXT = 2,
@@ -31,8 +29,7 @@ class CFInfo {
     virtual ~CFInfo();
 
     // Copies every member but the encoding, the flags, the duplicate chain,
-    // the ID and the place in the index. The output file pointer is shared,
-    // not owned, by the copy.
+    // the ID and the place in the index.
     void CopyFrom(const CFInfo& other);
     bool IsSamePart(const CFInfo& other) const;
     bool IsSameOutput(const CFInfo& other) const;
@@ -43,7 +40,6 @@ class CFInfo {
     bool TestFlag(uint32_t bits) const { return (m_nFlags & bits) != 0; }
 
     bool SetOutputEnd(int64_t position);
-    bool AttachFile(CBufFile* file);
     bool IsUtf7() const;
     void SetCharsetFromText(const char* text);
 
@@ -87,7 +83,6 @@ class CFInfo {
     int64_t m_llPartBegin = -1;
     int64_t m_llPartEnd = -1;
     time_t m_tDate = 0;
-    CBufFile* m_pFile = nullptr;   // owned; see the destructor
     CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
     CRecordPlace m_place;          // written by the catalogue's index only
     CInputPath m_inputFile;
