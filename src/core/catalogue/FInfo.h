@@ -21,12 +21,14 @@ enum PartFlags : uint32_t {
     FLAG_STREAMWAIT = 32,
 };
 
-class CFInfo {
+// Final and without a virtual destructor: nothing derives from a record, so
+// it carries no table pointer.
+class CFInfo final {
   public:
     CFInfo();
     CFInfo(const CFInfo&) = delete;
     CFInfo& operator=(const CFInfo&) = delete;
-    virtual ~CFInfo();
+    ~CFInfo();
 
     // Copies every member but the encoding, the flags, the duplicate chain,
     // the ID and the place in the index.
