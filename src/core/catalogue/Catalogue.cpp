@@ -60,8 +60,9 @@ Match MatchSameSubject(const CFInfo& part, const CSortInfo& node,
     const int found = fullSubjectLookup(node);
     if (found == -2) return Match::Candidate;
     if (found < 0) return otherwise;
-    if (part.m_nEncoding == ENC_YENC && firstEncoding == ENC_YENC && part.m_llFileSize > 0 &&
-        first->m_llFileSize > 0 && part.m_llFileSize != first->m_llFileSize) {
+    if (part.m_nEncoding == ENC_YENC && firstEncoding == ENC_YENC &&
+        part.Declared().llFileSize > 0 && first->Declared().llFileSize > 0 &&
+        part.Declared().llFileSize != first->Declared().llFileSize) {
         sizeConflict = true;
         return otherwise;
     }

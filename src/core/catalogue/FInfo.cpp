@@ -37,13 +37,12 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_strFileName = o.m_strFileName;
     m_strOrigName = o.m_strOrigName;
     m_pSeldom = o.m_pSeldom ? std::make_unique<CSeldomTexts>(*o.m_pSeldom) : nullptr;
+    m_pDeclared = o.m_pDeclared ? std::make_unique<CDeclaredFacts>(*o.m_pDeclared) : nullptr;
     m_pSender = o.m_pSender;
     m_nPart = o.m_nPart;
     m_nTotal = o.m_nTotal;
     m_nGroup = o.m_nGroup;
     m_nGroupTotal = o.m_nGroupTotal;
-    m_nYencTotal = o.m_nYencTotal;
-    m_nYencPart = o.m_nYencPart;
     m_bSwapped = o.m_bSwapped;
     m_bTwoCounters = o.m_bTwoCounters;
     m_nStarts = o.m_nStarts;
@@ -57,12 +56,6 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_llLength = o.m_llLength;
     m_nDataType = o.m_nDataType;
     m_tDate = o.m_tDate;
-    m_nPartSize = o.m_nPartSize;
-    m_llFileSize = o.m_llFileSize;
-    m_nCrc32 = o.m_nCrc32;
-    m_llPartBegin = o.m_llPartBegin;
-    m_llPartEnd = o.m_llPartEnd;
-    m_nLineLength = o.m_nLineLength;
     m_nEncoding = encoding;
     m_nFlags = flags;
     m_pNextDup = next;
@@ -131,6 +124,16 @@ void CFInfo::SetCharset(std::string_view charset) {
 CFInfo::CSeldomTexts& CFInfo::SeldomTexts() {
     if (!m_pSeldom) m_pSeldom = std::make_unique<CSeldomTexts>();
     return *m_pSeldom;
+}
+
+const CDeclaredFacts& CFInfo::Declared() const {
+    static const CDeclaredFacts none;
+    return m_pDeclared ? *m_pDeclared : none;
+}
+
+CDeclaredFacts& CFInfo::EditDeclared() {
+    if (!m_pDeclared) m_pDeclared = std::make_unique<CDeclaredFacts>();
+    return *m_pDeclared;
 }
 
 void CFInfo::AppendDuplicate(CFInfo* loser) {

@@ -21,6 +21,20 @@ enum PartFlags : uint32_t {
     FLAG_STREAMWAIT = 32,
 };
 
+// What a yEnc header, part line and trailer declare of a piece (and the
+// Size= of a bnews header): where the piece lies in the whole file, the
+// sizes, the line length and the CRC. Most records declare none of it.
+struct CDeclaredFacts {
+    int64_t llFileSize = 0;
+    int64_t llPartBegin = -1;
+    int64_t llPartEnd = -1;
+    int nYencTotal = -1;
+    int nYencPart = -1;
+    int nPartSize = 0;
+    uint32_t nCrc32 = 0;
+    int nLineLength = 0;
+};
+
 // Final and without a virtual destructor: nothing derives from a record, so
 // it carries no table pointer.
 class CFInfo final {
@@ -52,6 +66,11 @@ class CFInfo final {
     void SetPartialId(std::string_view id);
     void SetCharset(std::string_view charset);
 
+    // The declared facts, held apart like the texts above: a record that
+    // declares none reads the defaults, and the first write makes them.
+    const CDeclaredFacts& Declared() const;
+    CDeclaredFacts& EditDeclared();
+
     // Files the loser at the end of this record's chain of inactive duplicates.
     void AppendDuplicate(CFInfo* loser);
 
@@ -81,9 +100,6 @@ class CFInfo final {
     int64_t m_llEndPos = 0;
     int64_t m_llByteStart = -1;
     int64_t m_llLength = 0;
-    int64_t m_llFileSize = 0;
-    int64_t m_llPartBegin = -1;
-    int64_t m_llPartEnd = -1;
     time_t m_tDate = 0;
     CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
     CRecordPlace m_place;          // written by the catalogue's index only
@@ -93,8 +109,6 @@ class CFInfo final {
     int m_nTotal = -1;
     int m_nGroup = -1;
     int m_nGroupTotal = -1;
-    int m_nYencTotal = -1;
-    int m_nYencPart = -1;
     int m_nStarts = 0;
     int m_nEnds = 0;
     int m_nIndent = 0;
@@ -102,9 +116,6 @@ class CFInfo final {
     int m_nEndLine = 0;
     int m_nEncoding = 0;
     uint32_t m_nFlags = 0;
-    int m_nPartSize = 0;
-    uint32_t m_nCrc32 = 0;
-    int m_nLineLength = 0;
     int m_nID;
     // A TYPE_ value (a handful): two bytes, so it shares the last eight bytes
     // with the flags below and the record is eight bytes shorter.
@@ -121,6 +132,7 @@ class CFInfo final {
     CSeldomTexts& SeldomTexts();
 
     std::unique_ptr<CSeldomTexts> m_pSeldom;
+    std::unique_ptr<CDeclaredFacts> m_pDeclared;
 };
 
 // Parses a MIME parameter value: quoted (up to the closing quote), or up to
