@@ -76,7 +76,7 @@ CFInfo* MakeRecord(const PartPlan& plan, int encoding) {
             r->m_strFileName = file;
             r->m_nStarts = 2;
             r->m_nEnds = 1;
-            r->m_llFileSize = 50 * 100000;
+            r->EditDeclared().llFileSize = 50 * 100000;
         } else {
             if (part == 1) {
                 r->m_strFileName = file;

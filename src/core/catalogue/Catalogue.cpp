@@ -60,8 +60,9 @@ Match MatchSameSubject(const CFInfo& part, const CSortInfo& node,
     const int found = fullSubjectLookup(node);
     if (found == -2) return Match::Candidate;
     if (found < 0) return otherwise;
-    if (part.m_nEncoding == ENC_YENC && firstEncoding == ENC_YENC && part.m_llFileSize > 0 &&
-        first->m_llFileSize > 0 && part.m_llFileSize != first->m_llFileSize) {
+    if (part.m_nEncoding == ENC_YENC && firstEncoding == ENC_YENC &&
+        part.Declared().llFileSize > 0 && first->Declared().llFileSize > 0 &&
+        part.Declared().llFileSize != first->Declared().llFileSize) {
         sizeConflict = true;
         return otherwise;
     }
@@ -297,10 +298,6 @@ int MyCObArray::TakeOverRescannedPart(std::unique_ptr<CFInfo>& part) {
     // The part has grown or shrunk since: the new record takes its place,
     // with what extraction knew about it.
     part->m_llByteStart = earlier->m_llByteStart;
-    if (!part->m_pFile) {
-        part->m_pFile = earlier->m_pFile;
-        earlier->m_pFile = nullptr;
-    }
     part->m_nFlags = (earlier->m_nFlags | (part->m_nFlags & ~63u)) & ~uint32_t{FLAG_NOSTREAM};
     node->m_nStatus = STATUS_CHANGED;
     if (earlier == head) {
@@ -338,7 +335,6 @@ void MyCObArray::LogFoundPart(const CFInfo& part) const {
 int MyCObArray::InheritEncoding(const CFInfo& part) {
     CFInfo copy;
     copy.CopyFrom(part);
-    copy.m_pFile = nullptr;  // shared with the part, never the copy's
     if (!copy.m_strFileName.empty())
         copy.m_strFileName = CleanName(copy.m_strFileName, false, false, m_settings);
     if (copy.m_strFileName.empty() && copy.m_nStarts > 0 && copy.m_nDataType != TYPE_UNKNOWN)

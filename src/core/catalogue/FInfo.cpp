@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "core/io/BufFile.h"
 #include "core/io/TextChars.h"
 
 namespace {
@@ -17,14 +16,6 @@ int CFInfo::NextId() {
 CFInfo::CFInfo() : m_nID(NextId()) {}
 
 CFInfo::~CFInfo() {
-    if (m_pFile) {
-        try {
-            m_pFile->Close();
-        } catch (...) {
-            // A failed close of a stream file being dropped has nobody to tell.
-        }
-        delete m_pFile;
-    }
     // Delete the chain iteratively so a long chain cannot exhaust the stack.
     CFInfo* dup = m_pNextDup;
     while (dup) {
@@ -46,13 +37,12 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_strFileName = o.m_strFileName;
     m_strOrigName = o.m_strOrigName;
     m_pSeldom = o.m_pSeldom ? std::make_unique<CSeldomTexts>(*o.m_pSeldom) : nullptr;
+    m_pDeclared = o.m_pDeclared ? std::make_unique<CDeclaredFacts>(*o.m_pDeclared) : nullptr;
     m_pSender = o.m_pSender;
     m_nPart = o.m_nPart;
     m_nTotal = o.m_nTotal;
     m_nGroup = o.m_nGroup;
     m_nGroupTotal = o.m_nGroupTotal;
-    m_nYencTotal = o.m_nYencTotal;
-    m_nYencPart = o.m_nYencPart;
     m_bSwapped = o.m_bSwapped;
     m_bTwoCounters = o.m_bTwoCounters;
     m_nStarts = o.m_nStarts;
@@ -66,13 +56,6 @@ void CFInfo::CopyFrom(const CFInfo& o) {
     m_llLength = o.m_llLength;
     m_nDataType = o.m_nDataType;
     m_tDate = o.m_tDate;
-    m_nPartSize = o.m_nPartSize;
-    m_llFileSize = o.m_llFileSize;
-    m_nCrc32 = o.m_nCrc32;
-    m_llPartBegin = o.m_llPartBegin;
-    m_llPartEnd = o.m_llPartEnd;
-    m_nLineLength = o.m_nLineLength;
-    m_pFile = o.m_pFile;
     m_nEncoding = encoding;
     m_nFlags = flags;
     m_pNextDup = next;
@@ -111,11 +94,6 @@ bool CFInfo::SetOutputEnd(int64_t position) {
     return true;
 }
 
-bool CFInfo::AttachFile(CBufFile* file) {
-    m_pFile = file;
-    return true;
-}
-
 bool CFInfo::IsUtf7() const {
     return EqualNoCase(Charset(), "utf-7");
 }
@@ -148,15 +126,17 @@ CFInfo::CSeldomTexts& CFInfo::SeldomTexts() {
     return *m_pSeldom;
 }
 
+const CDeclaredFacts& CFInfo::Declared() const {
+    static const CDeclaredFacts none;
+    return m_pDeclared ? *m_pDeclared : none;
+}
+
+CDeclaredFacts& CFInfo::EditDeclared() {
+    if (!m_pDeclared) m_pDeclared = std::make_unique<CDeclaredFacts>();
+    return *m_pDeclared;
+}
+
 void CFInfo::AppendDuplicate(CFInfo* loser) {
-    if (loser->m_pFile && loser->TestFlag(FLAG_INSTREAM)) {
-        // A running stream extraction must find its file on the active part.
-        if (!m_pFile) {
-            m_pFile = loser->m_pFile;
-            loser->m_pFile = nullptr;
-        }
-        m_nFlags |= loser->m_nFlags;
-    }
     CFInfo* tail = this;
     while (tail->m_pNextDup) tail = tail->m_pNextDup;
     tail->m_pNextDup = loser;

@@ -13,8 +13,6 @@
 #include "core/catalogue/RecordPlace.h"
 #include "core/catalogue/SharedText.h"
 
-class CBufFile;
-
 enum PartFlags : uint32_t {
     FLAG_RENAME = 1,
     FLAG_DETECTEXT = 2,
@@ -23,16 +21,31 @@ enum PartFlags : uint32_t {
     FLAG_STREAMWAIT = 32,
 };
 
-class CFInfo {
+// What a yEnc header, part line and trailer declare of a piece (and the
+// Size= of a bnews header): where the piece lies in the whole file, the
+// sizes, the line length and the CRC. Most records declare none of it.
+struct CDeclaredFacts {
+    int64_t llFileSize = 0;
+    int64_t llPartBegin = -1;
+    int64_t llPartEnd = -1;
+    int nYencTotal = -1;
+    int nYencPart = -1;
+    int nPartSize = 0;
+    uint32_t nCrc32 = 0;
+    int nLineLength = 0;
+};
+
+// Final and without a virtual destructor: nothing derives from a record, so
+// it carries no table pointer.
+class CFInfo final {
   public:
     CFInfo();
     CFInfo(const CFInfo&) = delete;
     CFInfo& operator=(const CFInfo&) = delete;
-    virtual ~CFInfo();
+    ~CFInfo();
 
     // Copies every member but the encoding, the flags, the duplicate chain,
-    // the ID and the place in the index. The output file pointer is shared,
-    // not owned, by the copy.
+    // the ID and the place in the index.
     void CopyFrom(const CFInfo& other);
     bool IsSamePart(const CFInfo& other) const;
     bool IsSameOutput(const CFInfo& other) const;
@@ -43,7 +56,6 @@ class CFInfo {
     bool TestFlag(uint32_t bits) const { return (m_nFlags & bits) != 0; }
 
     bool SetOutputEnd(int64_t position);
-    bool AttachFile(CBufFile* file);
     bool IsUtf7() const;
     void SetCharsetFromText(const char* text);
 
@@ -53,6 +65,11 @@ class CFInfo {
     const std::string& Charset() const;
     void SetPartialId(std::string_view id);
     void SetCharset(std::string_view charset);
+
+    // The declared facts, held apart like the texts above: a record that
+    // declares none reads the defaults, and the first write makes them.
+    const CDeclaredFacts& Declared() const;
+    CDeclaredFacts& EditDeclared();
 
     // Files the loser at the end of this record's chain of inactive duplicates.
     void AppendDuplicate(CFInfo* loser);
@@ -83,11 +100,7 @@ class CFInfo {
     int64_t m_llEndPos = 0;
     int64_t m_llByteStart = -1;
     int64_t m_llLength = 0;
-    int64_t m_llFileSize = 0;
-    int64_t m_llPartBegin = -1;
-    int64_t m_llPartEnd = -1;
     time_t m_tDate = 0;
-    CBufFile* m_pFile = nullptr;   // owned; see the destructor
     CFInfo* m_pNextDup = nullptr;  // owned chain of inactive duplicates
     CRecordPlace m_place;          // written by the catalogue's index only
     CInputPath m_inputFile;
@@ -96,8 +109,6 @@ class CFInfo {
     int m_nTotal = -1;
     int m_nGroup = -1;
     int m_nGroupTotal = -1;
-    int m_nYencTotal = -1;
-    int m_nYencPart = -1;
     int m_nStarts = 0;
     int m_nEnds = 0;
     int m_nIndent = 0;
@@ -105,9 +116,6 @@ class CFInfo {
     int m_nEndLine = 0;
     int m_nEncoding = 0;
     uint32_t m_nFlags = 0;
-    int m_nPartSize = 0;
-    uint32_t m_nCrc32 = 0;
-    int m_nLineLength = 0;
     int m_nID;
     // A TYPE_ value (a handful): two bytes, so it shares the last eight bytes
     // with the flags below and the record is eight bytes shorter.
@@ -124,6 +132,7 @@ class CFInfo {
     CSeldomTexts& SeldomTexts();
 
     std::unique_ptr<CSeldomTexts> m_pSeldom;
+    std::unique_ptr<CDeclaredFacts> m_pDeclared;
 };
 
 // Parses a MIME parameter value: quoted (up to the closing quote), or up to

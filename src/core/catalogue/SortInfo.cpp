@@ -7,7 +7,6 @@
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/FInfo.h"
 #include "core/catalogue/FileTypes.h"
-#include "core/io/BufFile.h"
 
 namespace {
 
@@ -555,35 +554,6 @@ int CSortInfo::FindNextWithFlag(uint32_t bits, int start) const {
 
 void CSortInfo::ClearFlagAll(uint32_t bits) {
     for (const auto& part : m_aParts) part->ClearFlag(bits);
-}
-
-bool CSortInfo::DropFileHandles(CBufFile* file, bool all, uint32_t bits) {
-    bool held = false;
-    if (all) {
-        for (const auto& part : m_aParts) {
-            if (!part->m_pFile) continue;
-            held = true;
-            part->SetFlag(bits);
-            CBufFile* open = part->m_pFile;
-            part->m_pFile = nullptr;
-            try {
-                open->Close();
-            } catch (...) {
-                // The file is dropped either way; a failed close has no one to tell.
-            }
-            delete open;
-        }
-        return held;
-    }
-    if (!file) return false;
-    for (const auto& part : m_aParts) {
-        if (part->m_pFile != file) continue;
-        part->m_pFile = nullptr;
-        part->SetFlag(bits);
-        held = true;
-    }
-    if (held) file->Close();
-    return held;
 }
 
 bool CSortInfo::RenameOutput(CFInfo* part, std::string_view newName) {

@@ -15,7 +15,6 @@
 #include <unordered_set>
 #include <vector>
 
-class CBufFile;
 class CFInfo;
 class MyCObArray;
 struct CCatalogueSettings;
@@ -101,7 +100,6 @@ class CSortInfo {
     int IndexOfNamedPart(const CFInfo* part) const;
     int FindNextWithFlag(uint32_t bits, int start) const;
     void ClearFlagAll(uint32_t bits);
-    bool DropFileHandles(CBufFile* file, bool all, uint32_t bits);
     bool RenameOutput(CFInfo* part, std::string_view newName);
     // Rebuilds the output names, the named parts and the found count from
     // the parts.

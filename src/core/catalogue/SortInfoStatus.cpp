@@ -72,7 +72,7 @@ int64_t DecodedBytes(const CFInfo& part, int encoding) {
             return ThreeQuarters(bytes - lines);
         case ENC_YENC:
         case ENC_BNEWS:
-            return std::max(part.m_nPartSize, 0);
+            return std::max(part.Declared().nPartSize, 0);
         default:
             return 0;
     }
@@ -255,7 +255,8 @@ void CSortInfo::WalkOutput(int from, std::string_view name, bool fromGivenPart, 
         if (startedBefore && part.m_nTotal == -1 && HasStart(part) &&
             part.m_nEncoding == ENC_YENC) {
             if (part.m_nPart == m_nExpected) return;
-            if (!fromGivenPart && m_nExpected == -1 && part.m_llPartEnd == part.m_llFileSize)
+            if (!fromGivenPart && m_nExpected == -1 &&
+                part.Declared().llPartEnd == part.Declared().llFileSize)
                 return;
         }
         if (NameCount() >= 2 && HasEnd(part) &&

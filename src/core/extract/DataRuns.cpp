@@ -121,8 +121,9 @@ bool CExtractor::DecodeBase64RunLine(const CBufFile::CLineView& view) {
 bool CExtractor::DecodeYencRunLine(const CBufFile::CLineView& view) {
     const int n = DataLength(view);
     if (n < 0 || (view.text[0] == '=' && view.text[1] == 'y')) return false;
-    const int result = DecodeYencLine(view.text, static_cast<size_t>(n), m_pOutput.get(), &m_yenc,
-                                      m_pPart->m_nLineLength, false, m_options.bStrictYenc);
+    const int result =
+        DecodeYencLine(view.text, static_cast<size_t>(n), m_pOutput.get(), &m_yenc,
+                       m_pPart->Declared().nLineLength, false, m_options.bStrictYenc);
     if (result == 0) m_bDataWritten = true;
     m_nLength = n;
     return true;

@@ -232,9 +232,10 @@ bool CExtractor::MayMergeInto(int startIndex) const {
     if (m_nEncoding != ENC_YENC || !m_options.bStrictYenc || m_options.bAppendAll || m_bRaw)
         return false;
     const CFInfo* part = m_pNode->GetAt(startIndex);
-    const int total = part->m_nYencTotal > 0 ? part->m_nYencTotal : part->m_nTotal;
-    if (total <= 1 || part->m_llFileSize <= 0) return false;
-    return SizeOfFile(m_strOutputPath) == part->m_llFileSize;
+    const CDeclaredFacts& declared = part->Declared();
+    const int total = declared.nYencTotal > 0 ? declared.nYencTotal : part->m_nTotal;
+    if (total <= 1 || declared.llFileSize <= 0) return false;
+    return SizeOfFile(m_strOutputPath) == declared.llFileSize;
 }
 
 // Turns the answer of the overwrite or merge prompt into the shared

@@ -75,7 +75,7 @@ void CExtractor::HandleYencLinePiece() {
         if (!StartsWith(line, "=yend")) {
             const int result =
                 DecodeYencLine(line, static_cast<size_t>(m_nLength), m_pOutput.get(), &m_yenc,
-                               m_pPart->m_nLineLength, m_bRaw, m_options.bStrictYenc);
+                               m_pPart->Declared().nLineLength, m_bRaw, m_options.bStrictYenc);
             if (result == 0) m_bDataWritten = true;
             return;
         }
@@ -153,7 +153,7 @@ int64_t CExtractor::MostYencFileBytes() {
 // The zeros past what is written already are made by extending the file,
 // which gives the same bytes without writing them (the file stays sparse).
 void CExtractor::PositionYencPart() {
-    const int64_t begin = m_pPart->m_llPartBegin;
+    const int64_t begin = m_pPart->Declared().llPartBegin;
     if (begin < 1 || !m_pOutput) return;
     const int64_t most = MostYencFileBytes();
     if (begin - 1 > most) {
@@ -162,7 +162,7 @@ void CExtractor::PositionYencPart() {
         return;
     }
     if (m_pOutput->GetLength64() < begin - 1) m_pOutput->SetLength64(begin - 1);
-    const int64_t size = m_pPart->m_llFileSize;
+    const int64_t size = m_pPart->Declared().llFileSize;
     if (!m_bZeroFilled && m_bCreated && size > 0 && size <= most &&
         m_pNode->m_nStatus != STATUS_COMPLETE) {
         m_bZeroFilled = true;

@@ -405,7 +405,7 @@ void CExtractor::HandleBNewsLine() {
         if (StartsWith(line, "<<BPST ")) {
             m_eDecodeState = EDecodeState::InData;
             ResetBNewsState(m_bnews);
-            m_bnews.m_nExpected = m_pPart->m_nPartSize;
+            m_bnews.m_nExpected = m_pPart->Declared().nPartSize;
             LogDataStart();
             if (m_bRaw) {
                 RawBNewsStart();

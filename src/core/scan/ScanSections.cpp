@@ -369,13 +369,13 @@ void CScanner::HandleYencHeader() {
 // The values of the "=ybegin" line; without part= it is a file of one part.
 void CScanner::TakeYencHeader(CFInfo& r, const CYencBegin& begin) {
     if (begin.m_nPart != -1) {
-        r.m_nYencPart = r.m_nPart = begin.m_nPart;
+        r.EditDeclared().nYencPart = r.m_nPart = begin.m_nPart;
     } else {
         r.m_nPart = 1;
         r.m_nTotal = 1;
     }
-    if (begin.m_nLine != -1) r.m_nLineLength = begin.m_nLine;
-    if (begin.m_llSize > 0) r.m_llFileSize = begin.m_llSize;
+    if (begin.m_nLine != -1) r.EditDeclared().nLineLength = begin.m_nLine;
+    if (begin.m_llSize > 0) r.EditDeclared().llFileSize = begin.m_llSize;
     if (begin.m_bHasName) {
         // Some posters write "(null)" for a name they lack: the subject stays.
         if (strcasecmp(begin.m_strName.c_str(), "(null)") != 0) {
@@ -386,42 +386,43 @@ void CScanner::TakeYencHeader(CFInfo& r, const CYencBegin& begin) {
         }
         m_strName = r.m_strFileName;
     }
-    if (begin.m_nTotal != -1) r.m_nYencTotal = r.m_nTotal = begin.m_nTotal;
+    if (begin.m_nTotal != -1) r.EditDeclared().nYencTotal = r.m_nTotal = begin.m_nTotal;
 }
 
 // The "=ypart" line after the header: the part's offsets in the file, and
 // from them the part count when the header gave none.
 void CScanner::TakeYencPartLine(CFInfo& r, const CYencPart& part) {
-    if (part.m_llBegin != -1) r.m_llPartBegin = part.m_llBegin;
-    if (part.m_llEnd != -1) r.m_llPartEnd = part.m_llEnd;
+    if (part.m_llBegin != -1) r.EditDeclared().llPartBegin = part.m_llBegin;
+    if (part.m_llEnd != -1) r.EditDeclared().llPartEnd = part.m_llEnd;
+    const int64_t fileSize = r.Declared().llFileSize;
+    const int64_t begin = r.Declared().llPartBegin;
+    const int64_t end = r.Declared().llPartEnd;
     // Offsets of any size may be written there: the part size is only
     // taken when it can be computed (end - begin + 1 in range).
     long long partSize = 0;
-    if (__builtin_sub_overflow(r.m_llPartEnd, r.m_llPartBegin, &partSize) ||
+    if (__builtin_sub_overflow(end, begin, &partSize) ||
         __builtin_add_overflow(partSize, 1, &partSize))
         partSize = 0;
-    if (r.m_nTotal <= 1 && partSize > 0 &&
-        (r.m_llFileSize > r.m_llPartEnd || r.m_llPartBegin > 1)) {
-        const long long parts =
-            r.m_llFileSize / partSize + (r.m_llFileSize % partSize != 0 ? 1 : 0);
-        const bool lastPart = r.m_llFileSize > 1 && r.m_llFileSize == r.m_llPartEnd;
-        if (!lastPart) r.m_nTotal = r.m_nYencTotal = ClampToInt(parts);
+    if (r.m_nTotal <= 1 && partSize > 0 && (fileSize > end || begin > 1)) {
+        const long long parts = fileSize / partSize + (fileSize % partSize != 0 ? 1 : 0);
+        const bool lastPart = fileSize > 1 && fileSize == end;
+        if (!lastPart) r.m_nTotal = r.EditDeclared().nYencTotal = ClampToInt(parts);
     }
 }
 
 void CScanner::HandleYencTrailer() {
     CFInfo& r = *m_pRecord;
     const CYencEnd end = ParseYencEnd(m_szRaw);
-    if (end.m_bHasCrc32 || end.m_bHasPcrc32) r.m_nCrc32 = end.RecordedCrc();
-    if (end.m_llSize != -1) r.m_nPartSize = ClampToInt(end.m_llSize);
+    if (end.m_bHasCrc32 || end.m_bHasPcrc32) r.EditDeclared().nCrc32 = end.RecordedCrc();
+    if (end.m_llSize != -1) r.EditDeclared().nPartSize = ClampToInt(end.m_llSize);
     if (end.m_nPart != -1) {
         const int n = end.m_nPart;
         if (n != r.m_nPart) {
-            r.m_nYencPart = n;
+            r.EditDeclared().nYencPart = n;
             if (r.m_nPart == 1) r.m_nPart = n;
         }
-        if (n != r.m_nTotal && r.m_llFileSize == r.m_llPartEnd)
-            r.m_nPart = r.m_nTotal = r.m_nYencPart = n;
+        if (n != r.m_nTotal && r.Declared().llFileSize == r.Declared().llPartEnd)
+            r.m_nPart = r.m_nTotal = r.EditDeclared().nYencPart = n;
     }
     FileSectionEndingHere();
     m_bInData = false;
@@ -437,7 +438,7 @@ void CScanner::HandleBNewsHeader() {
     m_nMessageTypeGuess = ENC_BNEWS;
     ApplyIndentation();
     long long v = 0;
-    if (FindNumber(m_szRaw, "Size=", v) && v > 0) r.m_nPartSize = ClampToInt(v);
+    if (FindNumber(m_szRaw, "Size=", v) && v > 0) r.EditDeclared().nPartSize = ClampToInt(v);
     if (const char* file = std::strstr(m_szRaw, "File=[")) {
         file += 6;
         const char* close = std::strchr(file, ']');
@@ -475,7 +476,7 @@ bool CScanner::DataEndTests() {
     }
     if (r.m_nEncoding == ENC_BASE64) return Base64EndTests();
     if (r.m_nEncoding == ENC_BNEWS && m_bInData && m_nLength < 246) {
-        const long long e = static_cast<long long>(r.m_nPartSize) * 41 / 40;
+        const long long e = static_cast<long long>(r.Declared().nPartSize) * 41 / 40;
         const long long lines = m_nLine - r.m_nStartLine;
         const long long allowance = lines > e / 247 ? e + 2 * lines : e + 2 * (e / 247);
         if (m_llOffset + m_nRawLength - r.m_llStartPos >= allowance || HeaderLine()) {

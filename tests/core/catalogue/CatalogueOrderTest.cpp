@@ -69,8 +69,9 @@ int WalkFindNode(const MyCObArray& catalogue, CFInfo& p) {
             continue;
         }
         if (found == -1) continue;
-        if (p.m_nEncoding == 32 && firstEncoding == 32 && p.m_llFileSize > 0 &&
-            first->m_llFileSize > 0 && p.m_llFileSize != first->m_llFileSize) {
+        if (p.m_nEncoding == 32 && firstEncoding == 32 && p.Declared().llFileSize > 0 &&
+            first->Declared().llFileSize > 0 &&
+            p.Declared().llFileSize != first->Declared().llFileSize) {
             sizeConflict = true;
             continue;
         }

@@ -374,11 +374,16 @@ TEST(CatalogueTest, RescanOfGrownLastPartReplacesItInPlace) {
     CFInfo* old = node->GetAt(2);
     const CFInfo* chain = old->m_pNextDup;
     old->m_llByteStart = 1234;
+    old->EditDeclared().nCrc32 = 0x1234u;
+    old->EditDeclared().nLineLength = 61;
     old->SetFlag(FLAG_INSTREAM | FLAG_NOSTREAM);
     node->m_nStatus = 2;
 
+    // The new record takes the old one's place and its output position, but
+    // what its own lines declare stays its own.
     PartBuilder grown;
     grown.Subject("x").Full("x").Number(3, 3).Markers(0, 1).Input(kInputA).Lines(60, 90);
+    grown.FileSize(4096);
     ASSERT_TRUE(catalogue.AddPart(grown.Take()));
     ASSERT_EQ(catalogue.GetSize(), 1);
     ASSERT_EQ(node->GetSize(), 3);
@@ -386,6 +391,9 @@ TEST(CatalogueTest, RescanOfGrownLastPartReplacesItInPlace) {
     EXPECT_EQ(now->m_nEndLine, 90);
     EXPECT_EQ(now->m_pNextDup, chain);
     EXPECT_EQ(now->m_llByteStart, 1234);
+    EXPECT_EQ(now->Declared().llFileSize, 4096);
+    EXPECT_EQ(now->Declared().nCrc32, 0u);
+    EXPECT_EQ(now->Declared().nLineLength, 0);
     EXPECT_TRUE(now->TestFlag(FLAG_INSTREAM));
     EXPECT_FALSE(now->TestFlag(FLAG_NOSTREAM));
     EXPECT_EQ(node->m_nStatus, 0);

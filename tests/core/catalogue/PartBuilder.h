@@ -75,7 +75,7 @@ class PartBuilder {
         return *this;
     }
     PartBuilder& FileSize(int64_t size) {
-        m_pPart->m_llFileSize = size;
+        m_pPart->EditDeclared().llFileSize = size;
         return *this;
     }
     PartBuilder& Sender(const std::string& sender) {

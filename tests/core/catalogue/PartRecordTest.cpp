@@ -78,3 +78,69 @@ TEST(PartRecordTest, CharsetFromHeaderText) {
     record.SetCharsetFromText(std::string(600, 'x').c_str());
     EXPECT_EQ(record.Charset(), std::string(511, 'x'));
 }
+
+// The declared facts, held apart from the record: a record that declares
+// none reads the defaults it always had, and a reading makes nothing.
+TEST(PartRecordTest, DeclaredFactsReadTheirDefaultsUntilWritten) {
+    CFInfo record;
+    const CDeclaredFacts& none = record.Declared();
+    EXPECT_EQ(none.llFileSize, 0);
+    EXPECT_EQ(none.llPartBegin, -1);
+    EXPECT_EQ(none.llPartEnd, -1);
+    EXPECT_EQ(none.nYencTotal, -1);
+    EXPECT_EQ(none.nYencPart, -1);
+    EXPECT_EQ(none.nPartSize, 0);
+    EXPECT_EQ(none.nCrc32, 0u);
+    EXPECT_EQ(none.nLineLength, 0);
+    CFInfo other;
+    EXPECT_EQ(&other.Declared(), &none);
+
+    // The first write makes the record's own facts, the rest at their defaults.
+    record.EditDeclared().nCrc32 = 0xdeadbeefu;
+    EXPECT_NE(&record.Declared(), &none);
+    EXPECT_EQ(record.Declared().nCrc32, 0xdeadbeefu);
+    EXPECT_EQ(record.Declared().llPartBegin, -1);
+    EXPECT_EQ(record.Declared().nYencPart, -1);
+    EXPECT_EQ(other.Declared().nCrc32, 0u);
+}
+
+// A copy takes the facts of its source, each value, and a source without
+// facts leaves the copy at the defaults even over facts of its own.
+TEST(PartRecordTest, DeclaredFactsAreCopiedWithTheRecord) {
+    CFInfo source;
+    CDeclaredFacts& facts = source.EditDeclared();
+    facts.llFileSize = int64_t{5} << 32;
+    facts.llPartBegin = 1;
+    facts.llPartEnd = 384000;
+    facts.nYencTotal = 12;
+    facts.nYencPart = 3;
+    facts.nPartSize = 384000;
+    facts.nCrc32 = 0x89abcdefu;
+    facts.nLineLength = 128;
+    source.m_nPart = 3;
+
+    CFInfo copy;
+    copy.CopyFrom(source);
+    const CDeclaredFacts& copied = copy.Declared();
+    EXPECT_NE(&copied, &source.Declared());
+    EXPECT_EQ(copied.llFileSize, int64_t{5} << 32);
+    EXPECT_EQ(copied.llPartBegin, 1);
+    EXPECT_EQ(copied.llPartEnd, 384000);
+    EXPECT_EQ(copied.nYencTotal, 12);
+    EXPECT_EQ(copied.nYencPart, 3);
+    EXPECT_EQ(copied.nPartSize, 384000);
+    EXPECT_EQ(copied.nCrc32, 0x89abcdefu);
+    EXPECT_EQ(copied.nLineLength, 128);
+    EXPECT_EQ(copy.m_nPart, 3);
+
+    // The copy is its own: changing the source leaves it.
+    source.EditDeclared().nCrc32 = 1;
+    EXPECT_EQ(copy.Declared().nCrc32, 0x89abcdefu);
+
+    CFInfo plain;
+    copy.CopyFrom(plain);
+    EXPECT_EQ(copy.Declared().llFileSize, 0);
+    EXPECT_EQ(copy.Declared().llPartEnd, -1);
+    EXPECT_EQ(copy.Declared().nYencTotal, -1);
+    EXPECT_EQ(copy.Declared().nCrc32, 0u);
+}

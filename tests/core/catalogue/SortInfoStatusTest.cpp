@@ -242,7 +242,7 @@ TEST(SortInfoStatusTest, EstimateKBByEncoding) {
     for (const Case& c : cases) {
         auto node = MakeNode(
             {{"a.bin", c.encoding == ENC_TEXT ? 0 : 1, 1, 1, 1, c.encoding, true, 1000}}, 1, 1);
-        node->GetAt(0)->m_nPartSize = 100000;
+        node->GetAt(0)->EditDeclared().nPartSize = 100000;
         EXPECT_EQ(node->EstimateKB(0, "A.BIN"), c.kb) << c.encoding;
     }
 }
@@ -321,10 +321,10 @@ TEST(SortInfoStatusTest, EstimateKBFollowsYencWithoutTotalsToTheDeclaredSize) {
     auto node = MakeNode(pieces, -1, 3);
     for (int i = 0; i < 3; ++i) {
         CFInfo* part = node->GetAt(i);
-        part->m_nPartSize = 10240;
-        part->m_llFileSize = 2 * 10240;
-        part->m_llPartBegin = int64_t{i} * 10240 + 1;
-        part->m_llPartEnd = int64_t{i + 1} * 10240;
+        part->EditDeclared().nPartSize = 10240;
+        part->EditDeclared().llFileSize = 2 * 10240;
+        part->EditDeclared().llPartBegin = int64_t{i} * 10240 + 1;
+        part->EditDeclared().llPartEnd = int64_t{i + 1} * 10240;
     }
     // The second part reaches the declared size: the third is another copy.
     EXPECT_EQ(node->EstimateKB(0, "a.bin"), 20u);

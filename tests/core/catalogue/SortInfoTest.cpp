@@ -7,8 +7,6 @@
 
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/PartBuilder.h"
-#include "core/io/BufFile.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -150,35 +148,6 @@ TEST(SortInfoTest, RebuildNamesCountsAndListsOutputs) {
     twice->GetAt(1)->SetInputFile("/in/other");
     twice->RebuildNames();
     EXPECT_EQ(twice->NameCount(), twice->GetSize());
-}
-
-TEST(SortInfoTest, DropFileHandlesOfStreamExtraction) {
-    TempDir dir;
-    MyCObArray catalogue;
-    CSortInfo* node = FileParts(catalogue, {{"a.zip", 1, 2, 1, 0}, {"", 2, 2, 0, 1}});
-    auto open = [&](const char* name) {
-        auto* file = new CBufFile;
-        EXPECT_TRUE(file->Open((dir.Path() / name).string(),
-                               CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
-        return file;
-    };
-    CBufFile* shared = open("one");
-    node->GetAt(0)->AttachFile(shared);
-    node->GetAt(1)->AttachFile(shared);
-    EXPECT_TRUE(node->DropFileHandles(shared, false, FLAG_NOSTREAM));
-    EXPECT_EQ(node->GetAt(0)->m_pFile, nullptr);
-    EXPECT_EQ(node->GetAt(1)->m_pFile, nullptr);
-    EXPECT_TRUE(node->GetAt(1)->TestFlag(FLAG_NOSTREAM));
-    EXPECT_FALSE(shared->IsOpen());
-    EXPECT_FALSE(node->DropFileHandles(shared, false, FLAG_NOSTREAM));
-    delete shared;  // closed but not deleted by the node
-
-    node->GetAt(1)->AttachFile(open("two"));
-    EXPECT_TRUE(node->DropFileHandles(nullptr, true, FLAG_STREAMWAIT));
-    EXPECT_EQ(node->GetAt(1)->m_pFile, nullptr);
-    EXPECT_TRUE(node->GetAt(1)->TestFlag(FLAG_STREAMWAIT));
-    EXPECT_FALSE(node->GetAt(0)->TestFlag(FLAG_STREAMWAIT));
-    EXPECT_FALSE(node->DropFileHandles(nullptr, true, FLAG_STREAMWAIT));
 }
 
 TEST(SortInfoTest, ArrayChangesKeepNamedPartsInTheArray) {

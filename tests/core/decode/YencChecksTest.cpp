@@ -79,10 +79,10 @@ TEST(YencChecksTest, StrictAndTolerantRules) {
     const CYencState state = StateOf(kFirst, kPart);
     for (const auto& c : cases) {
         CFInfo info;
-        info.m_nPartSize = c.partSize;
-        info.m_nYencPart = c.yencPart;
-        info.m_nYencTotal = c.yencTotal;
-        info.m_nCrc32 = c.recorded;
+        info.EditDeclared().nPartSize = c.partSize;
+        info.EditDeclared().nYencPart = c.yencPart;
+        info.EditDeclared().nYencTotal = c.yencTotal;
+        info.EditDeclared().nCrc32 = c.recorded;
         const CYencPartFacts facts = MakeYencPartFacts(info, c.endLine, c.written);
         EXPECT_EQ(CheckYencPartStrict(facts, state), c.strict) << c.name;
         EXPECT_EQ(CheckYencPartTolerant(facts, state), c.tolerant) << c.name;

@@ -28,10 +28,10 @@ struct Extraction {
 
 void TakeBegin(std::string_view line, CFInfo& part) {
     const CYencBegin b = ParseYencBegin(line);
-    part.m_nYencPart = b.m_nPart;
-    part.m_nYencTotal = b.m_nTotal;
-    part.m_nLineLength = b.m_nLine > 0 ? b.m_nLine : 0;
-    part.m_llFileSize = b.m_llSize;
+    part.EditDeclared().nYencPart = b.m_nPart;
+    part.EditDeclared().nYencTotal = b.m_nTotal;
+    part.EditDeclared().nLineLength = b.m_nLine > 0 ? b.m_nLine : 0;
+    part.EditDeclared().llFileSize = b.m_llSize;
 }
 
 Extraction Extract(const std::string& fixture, bool strict) {
@@ -60,8 +60,8 @@ Extraction Extract(const std::string& fixture, bool strict) {
         } else if (kind == YencLineKind::kEnd && decodeState == 1) {
             decodeState = 2;
             const CYencEnd end = ParseYencEnd(line);
-            part.m_nPartSize = static_cast<int>(end.m_llSize > 0 ? end.m_llSize : 0);
-            part.m_nCrc32 = end.RecordedCrc();
+            part.EditDeclared().nPartSize = static_cast<int>(end.m_llSize > 0 ? end.m_llSize : 0);
+            part.EditDeclared().nCrc32 = end.RecordedCrc();
             const CYencPartFacts facts =
                 MakeYencPartFacts(part, line, out.GetPosition64() - partOffset);
             run.faults.push_back(strict ? CheckYencPartStrict(facts, state)
@@ -69,7 +69,7 @@ Extraction Extract(const std::string& fixture, bool strict) {
             run.closed = run.closed || ClosesYencFile(facts);
         } else if (kind == YencLineKind::kData && decodeState == 1) {
             run.lineBits |= DecodeYencLine(line.data(), line.size(), &out, &state,
-                                           part.m_nLineLength, false, strict);
+                                           part.Declared().nLineLength, false, strict);
         }
     }
     out.Close();

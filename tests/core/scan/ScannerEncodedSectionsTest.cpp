@@ -299,14 +299,14 @@ TEST(ScannerEncodedSectionsTest, RecordsOfRealEncodersAreExact) {
             EXPECT_EQ(p.m_nStarts, e.nStarts);
             EXPECT_EQ(p.m_nEnds, e.nEnds);
             EXPECT_EQ(p.m_nIndent, 0);
-            EXPECT_EQ(p.m_nPartSize, e.declared.nPartSize);
+            EXPECT_EQ(p.Declared().nPartSize, e.declared.nPartSize);
             if (e.nEncoding == ENC_YENC) {
-                EXPECT_EQ(p.m_llFileSize, e.declared.llFileSize);
-                EXPECT_EQ(p.m_llPartBegin, e.declared.llPartBegin);
-                EXPECT_EQ(p.m_llPartEnd, e.declared.llPartEnd);
-                EXPECT_EQ(p.m_nLineLength, e.declared.nLineLength);
-                EXPECT_EQ(p.m_nCrc32, e.declared.nCrc32);
-                EXPECT_EQ(p.m_nYencPart, e.declared.nYencPart);
+                EXPECT_EQ(p.Declared().llFileSize, e.declared.llFileSize);
+                EXPECT_EQ(p.Declared().llPartBegin, e.declared.llPartBegin);
+                EXPECT_EQ(p.Declared().llPartEnd, e.declared.llPartEnd);
+                EXPECT_EQ(p.Declared().nLineLength, e.declared.nLineLength);
+                EXPECT_EQ(p.Declared().nCrc32, e.declared.nCrc32);
+                EXPECT_EQ(p.Declared().nYencPart, e.declared.nYencPart);
             }
         }
     }
@@ -347,7 +347,7 @@ TEST(ScannerEncodedSectionsTest, ResumedScanGivesTheSameRecords) {
                 EXPECT_EQ(b.m_llEndPos, a.m_llEndPos) << i;
                 EXPECT_EQ(b.m_nPart, a.m_nPart) << i;
                 EXPECT_EQ(b.m_nTotal, a.m_nTotal) << i;
-                EXPECT_EQ(b.m_nCrc32, a.m_nCrc32) << i;
+                EXPECT_EQ(b.Declared().nCrc32, a.Declared().nCrc32) << i;
                 EXPECT_EQ(b.m_strFileName, a.m_strFileName) << i;
             }
         }

@@ -74,23 +74,23 @@ TEST(ScannerYencValuesTest, ScannerAndChecksReadTheLinesAlike) {
         const CFInfo& r = *sink.parts[0];
         EXPECT_EQ(r.m_nPart, row.nPart);
         EXPECT_EQ(r.m_nTotal, row.nTotal);
-        EXPECT_EQ(r.m_nYencPart, row.nYencPart);
-        EXPECT_EQ(r.m_nYencTotal, row.nYencTotal);
-        EXPECT_EQ(r.m_nLineLength, row.nLineLength);
-        EXPECT_EQ(r.m_llFileSize, row.llFileSize);
-        EXPECT_EQ(r.m_llPartBegin, row.llPartBegin);
-        EXPECT_EQ(r.m_llPartEnd, row.llPartEnd);
-        EXPECT_EQ(r.m_nPartSize, row.nPartSize);
-        EXPECT_EQ(r.m_nCrc32, 0xabcdu);
+        EXPECT_EQ(r.Declared().nYencPart, row.nYencPart);
+        EXPECT_EQ(r.Declared().nYencTotal, row.nYencTotal);
+        EXPECT_EQ(r.Declared().nLineLength, row.nLineLength);
+        EXPECT_EQ(r.Declared().llFileSize, row.llFileSize);
+        EXPECT_EQ(r.Declared().llPartBegin, row.llPartBegin);
+        EXPECT_EQ(r.Declared().llPartEnd, row.llPartEnd);
+        EXPECT_EQ(r.Declared().nPartSize, row.nPartSize);
+        EXPECT_EQ(r.Declared().nCrc32, 0xabcdu);
 
         // The record says what the keyword readers say of the same lines.
         const CYencBegin begin = ParseYencBegin(row.begin);
-        EXPECT_EQ(r.m_nYencPart, begin.m_nPart);
-        EXPECT_EQ(r.m_nYencTotal, begin.m_nTotal);
-        EXPECT_EQ(r.m_llFileSize, begin.m_llSize);
+        EXPECT_EQ(r.Declared().nYencPart, begin.m_nPart);
+        EXPECT_EQ(r.Declared().nYencTotal, begin.m_nTotal);
+        EXPECT_EQ(r.Declared().llFileSize, begin.m_llSize);
         const CYencPart part = ParseYencPart(row.part);
-        EXPECT_EQ(r.m_llPartBegin, part.m_llBegin);
-        EXPECT_EQ(r.m_llPartEnd, part.m_llEnd);
+        EXPECT_EQ(r.Declared().llPartBegin, part.m_llBegin);
+        EXPECT_EQ(r.Declared().llPartEnd, part.m_llEnd);
 
         // And the checks, handed the record and the trailer, read the same.
         const CYencPartFacts facts = MakeYencPartFacts(r, row.end, 0);
