@@ -1,6 +1,7 @@
 #include "core/catalogue/CatalogueIndex.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/FInfo.h"
@@ -19,9 +20,8 @@ std::string UpperStemAtLastDot(const std::string& name) {
 
 // The output name a node part was indexed under; a record filed in a chain
 // has none, and stands for the empty name.
-const std::string& IndexedFileName(const CRecordPlace& place) {
-    static const std::string none;
-    return place.pFileName ? *place.pFileName : none;
+std::string_view IndexedFileName(const CRecordPlace& place) {
+    return place.pFileName ? CKeyedNodes::KeyText(place.pFileName) : std::string_view();
 }
 
 }  // namespace
@@ -95,16 +95,143 @@ CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
     return m_single.pNode && m_single.pNode->m_nSeq > seq ? m_single.pNode : nullptr;
 }
 
-void CKeyedNodes::Remove(const std::string& key, CSortInfo* node) {
-    auto it = m_map.find(key);
-    if (it == m_map.end()) return;
-    it->second.Remove(node);
-    if (it->second.Empty()) m_map.erase(it);
+uint64_t CKeyedNodes::DefaultHash(std::string_view key) {
+    return std::hash<std::string_view>()(key);
 }
 
-const CNodeSet* CKeyedNodes::Find(const std::string& key) const {
-    auto it = m_map.find(key);
-    return it == m_map.end() ? nullptr : &it->second;
+CKeyedNodes::CKeyedNodes(CKeyedNodes&& other) noexcept
+    : m_hash(other.m_hash),
+      m_slots(std::move(other.m_slots)),
+      m_nMask(std::exchange(other.m_nMask, 0)),
+      m_nSize(std::exchange(other.m_nSize, 0)),
+      m_chunks(std::move(other.m_chunks)),
+      m_nEntries(std::exchange(other.m_nEntries, 0)),
+      m_free(std::move(other.m_free)) {
+    other.m_chunks.clear();
+    other.m_free.clear();
+}
+
+CKeyedNodes& CKeyedNodes::operator=(CKeyedNodes&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        m_hash = other.m_hash;
+        m_slots = std::move(other.m_slots);
+        m_nMask = std::exchange(other.m_nMask, 0);
+        m_nSize = std::exchange(other.m_nSize, 0);
+        m_chunks = std::move(other.m_chunks);
+        m_nEntries = std::exchange(other.m_nEntries, 0);
+        m_free = std::move(other.m_free);
+        other.m_chunks.clear();
+        other.m_free.clear();
+    }
+    return *this;
+}
+
+void CKeyedNodes::Clear() {
+    for (uint32_t e = 0; e < m_nEntries; ++e) ::operator delete(const_cast<char*>(At(e).pKey));
+    m_slots.reset();
+    m_nMask = 0;
+    m_nSize = 0;
+    m_chunks.clear();
+    m_nEntries = 0;
+    m_free.clear();
+}
+
+CKeyedNodes::Entry& CKeyedNodes::At(uint32_t entry) const {
+    return m_chunks[entry / kChunk][entry % kChunk];
+}
+
+size_t CKeyedNodes::Probe(std::string_view key, uint32_t hash) const {
+    for (size_t slot = hash & m_nMask;; slot = (slot + 1) & m_nMask) {
+        const Slot& s = m_slots[slot];
+        if (s.nEntry == kNoEntry) return slot;
+        if (s.nHash == hash && KeyText(At(s.nEntry).pKey) == key) return slot;
+    }
+}
+
+uint32_t CKeyedNodes::NewEntry() {
+    if (!m_free.empty()) {
+        const uint32_t entry = m_free.back();
+        m_free.pop_back();
+        return entry;
+    }
+    const uint32_t entry = m_nEntries;
+    if (entry % kChunk == 0) m_chunks.push_back(std::make_unique<Entry[]>(kChunk));
+    ++m_nEntries;
+    return entry;
+}
+
+void CKeyedNodes::Grow() {
+    const size_t count = m_slots ? (m_nMask + 1) * 2 : 16;
+    std::unique_ptr<Slot[]> old = std::exchange(m_slots, std::make_unique<Slot[]>(count));
+    const size_t oldCount = old ? m_nMask + 1 : 0;
+    m_nMask = count - 1;
+    for (size_t i = 0; i < oldCount; ++i) {
+        if (old[i].nEntry == kNoEntry) continue;
+        size_t slot = old[i].nHash & m_nMask;
+        while (m_slots[slot].nEntry != kNoEntry) slot = (slot + 1) & m_nMask;
+        m_slots[slot] = old[i];
+    }
+}
+
+void CKeyedNodes::EraseSlot(size_t slot) {
+    // The slots after it that would no longer be reached from their home
+    // slot move back into the hole.
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & m_nMask; m_slots[next].nEntry != kNoEntry;
+         next = (next + 1) & m_nMask) {
+        const size_t home = m_slots[next].nHash & m_nMask;
+        // Distance from home to the hole against distance from home to next.
+        if (((hole - home) & m_nMask) < ((next - home) & m_nMask)) {
+            m_slots[hole] = m_slots[next];
+            hole = next;
+        }
+    }
+    m_slots[hole] = Slot();
+}
+
+const char* CKeyedNodes::Add(std::string_view key, CSortInfo* node) {
+    const uint32_t hash = Hash(key);
+    // The table is grown before it is more than three quarters full.
+    if (!m_slots || (m_nSize + 1) * 4 > (m_nMask + 1) * 3) Grow();
+    const size_t slot = Probe(key, hash);
+    if (m_slots[slot].nEntry != kNoEntry) {
+        Entry& entry = At(m_slots[slot].nEntry);
+        entry.set.Add(node);
+        return entry.pKey;
+    }
+    const uint32_t number = NewEntry();
+    Entry& entry = At(number);
+    const uint32_t length = static_cast<uint32_t>(key.size());
+    char* held = static_cast<char*>(::operator new(sizeof length + key.size()));
+    std::memcpy(held, &length, sizeof length);
+    if (!key.empty()) std::memcpy(held + sizeof length, key.data(), key.size());
+    entry.pKey = held;
+    entry.set.Add(node);
+    m_slots[slot] = {number, hash};
+    ++m_nSize;
+    return held;
+}
+
+void CKeyedNodes::Remove(std::string_view key, CSortInfo* node) {
+    if (!m_slots) return;
+    const size_t slot = Probe(key, Hash(key));
+    const uint32_t number = m_slots[slot].nEntry;
+    if (number == kNoEntry) return;
+    Entry& entry = At(number);
+    entry.set.Remove(node);
+    if (!entry.set.Empty()) return;
+    ::operator delete(const_cast<char*>(entry.pKey));
+    entry.pKey = nullptr;
+    m_free.push_back(number);
+    EraseSlot(slot);
+    --m_nSize;
+}
+
+const CNodeSet* CKeyedNodes::Find(std::string_view key) const {
+    if (!m_slots) return nullptr;
+    const Slot& s = m_slots[Probe(key, Hash(key))];
+    return s.nEntry == kNoEntry ? nullptr : &At(s.nEntry).set;
 }
 
 void CInputRecords::Add(int64_t start, CFInfo* record) {
@@ -207,7 +334,7 @@ void CCatalogueIndex::RemoveName(CSortInfo* node, const std::string& name) {
 
 void CCatalogueIndex::AddPart(CSortInfo* node, CFInfo* part) {
     m_origNames.Add(part->m_strOrigName, node);
-    const std::string* fileName = m_fileNames.Add(part->m_strFileName, node);
+    const char* fileName = m_fileNames.Add(part->m_strFileName, node);
     if (!part->m_strFullSubject.empty()) {
         m_fullSubjects.Add(UpperCopy(part->m_strFullSubject), node);
         ++node->m_nFullSubjects;
