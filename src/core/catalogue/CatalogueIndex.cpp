@@ -38,61 +38,85 @@ uint64_t CNodeSet::SeqOf(const CSortInfo* node) {
     return node->m_nSeq;
 }
 
+static_assert(sizeof(CNodeSet) == 16);
+
+CNodeSet& CNodeSet::operator=(CNodeSet&& other) noexcept {
+    if (this != &other) {
+        delete More();
+        m_word = std::exchange(other.m_word, 0);
+        m_nCount = std::exchange(other.m_nCount, 0);
+    }
+    return *this;
+}
+
 CNodeSet::const_iterator CNodeSet::begin() const {
     const_iterator it;
-    if (m_pMore)
-        it.m_it = m_pMore->begin();
+    if (const Items* more = More())
+        it.m_it = more->begin();
     else
-        it.m_single = m_single;
+        it.m_single = {Single(), m_nCount};
     return it;
 }
 
 CNodeSet::const_iterator CNodeSet::end() const {
     const_iterator it;
-    if (m_pMore) it.m_it = m_pMore->end();
+    if (const Items* more = More()) it.m_it = more->end();
     return it;
 }
 
 void CNodeSet::Add(CSortInfo* node) {
-    if (!m_pMore) {
-        if (!m_single.pNode) {
-            m_single = {node, 1};
+    Items* more = More();
+    if (!more) {
+        CSortInfo* single = Single();
+        if (!single) {
+            m_word = reinterpret_cast<uintptr_t>(node);
+            m_nCount = 1;
             return;
         }
-        if (m_single.pNode == node) {
-            ++m_single.nCount;
+        if (single == node) {
+            ++m_nCount;
             return;
         }
-        m_pMore = std::make_unique<Items>();
-        m_pMore->emplace(m_single.pNode->m_nSeq, m_single);
-        m_single = {nullptr, 0};
+        auto items = std::make_unique<Items>();
+        items->emplace(single->m_nSeq, Member{single, m_nCount});
+        more = items.release();
+        m_word = reinterpret_cast<uintptr_t>(more) | 1;
+        m_nCount = 0;
     }
-    auto [it, inserted] = m_pMore->try_emplace(node->m_nSeq, Member{node, 0});
+    auto [it, inserted] = more->try_emplace(node->m_nSeq, Member{node, 0});
     ++it->second.nCount;
 }
 
 void CNodeSet::Remove(CSortInfo* node) {
-    if (!m_pMore) {
-        if (m_single.pNode == node && --m_single.nCount <= 0) m_single = {nullptr, 0};
+    Items* more = More();
+    if (!more) {
+        if (Single() == node && --m_nCount <= 0) {
+            m_word = 0;
+            m_nCount = 0;
+        }
         return;
     }
-    auto it = m_pMore->find(node->m_nSeq);
-    if (it == m_pMore->end()) return;
-    if (--it->second.nCount <= 0) m_pMore->erase(it);
-    if (m_pMore->empty()) m_pMore.reset();
+    auto it = more->find(node->m_nSeq);
+    if (it == more->end()) return;
+    if (--it->second.nCount <= 0) more->erase(it);
+    if (more->empty()) {
+        delete more;
+        m_word = 0;
+    }
 }
 
 bool CNodeSet::Contains(const CSortInfo* node) const {
-    if (m_pMore) return m_pMore->count(node->m_nSeq) != 0;
-    return m_single.pNode == node;
+    if (const Items* more = More()) return more->count(node->m_nSeq) != 0;
+    return Single() == node;
 }
 
 CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
-    if (m_pMore) {
-        auto it = m_pMore->upper_bound(seq);
-        return it == m_pMore->end() ? nullptr : it->second.pNode;
+    if (const Items* more = More()) {
+        auto it = more->upper_bound(seq);
+        return it == more->end() ? nullptr : it->second.pNode;
     }
-    return m_single.pNode && m_single.pNode->m_nSeq > seq ? m_single.pNode : nullptr;
+    CSortInfo* single = Single();
+    return single && single->m_nSeq > seq ? single : nullptr;
 }
 
 uint64_t CKeyedNodes::DefaultHash(std::string_view key) {

@@ -24,7 +24,8 @@ class CSortInfo;
 // Nodes in catalogue order, each with the number of entries it holds. Most
 // keys (a part's full subject, an output name) name a single node: that one
 // is held in place with its count (its creation number read from the node),
-// and only a second node moves the set into a tree.
+// and only a second node moves the set into a tree. One word tells the two
+// apart (the tree's address has its low bit set), so a set takes 16 bytes.
 class CNodeSet {
   public:
     struct Member {
@@ -53,11 +54,22 @@ class CNodeSet {
         Items::const_iterator m_it{};
     };
 
+    CNodeSet() = default;
+    CNodeSet(CNodeSet&& other) noexcept
+        : m_word(std::exchange(other.m_word, 0)), m_nCount(std::exchange(other.m_nCount, 0)) {}
+    CNodeSet& operator=(CNodeSet&& other) noexcept;
+    CNodeSet(const CNodeSet&) = delete;
+    CNodeSet& operator=(const CNodeSet&) = delete;
+    ~CNodeSet() { delete More(); }
+
     void Add(CSortInfo* node);
     void Remove(CSortInfo* node);
     bool Contains(const CSortInfo* node) const;
-    bool Empty() const { return !m_single.pNode && !m_pMore; }
-    size_t Size() const { return m_pMore ? m_pMore->size() : m_single.pNode ? 1 : 0; }
+    bool Empty() const { return m_word == 0; }
+    size_t Size() const {
+        const Items* more = More();
+        return more ? more->size() : m_word ? 1 : 0;
+    }
     const_iterator begin() const;
     const_iterator end() const;
     // The first node created after the given sequence number, or null.
@@ -65,9 +77,17 @@ class CNodeSet {
 
   private:
     static uint64_t SeqOf(const CSortInfo* node);
+    // The tree of two nodes or more, or null.
+    Items* More() const {
+        return m_word & 1 ? reinterpret_cast<Items*>(m_word & ~uintptr_t{1}) : nullptr;
+    }
+    // The only node, or null.
+    CSortInfo* Single() const {
+        return m_word & 1 ? nullptr : reinterpret_cast<CSortInfo*>(m_word);
+    }
 
-    Member m_single{nullptr, 0};     // the only node, while there is one only
-    std::unique_ptr<Items> m_pMore;  // two nodes or more
+    uintptr_t m_word = 0;  // the only node, or the tree's address with its low bit set; 0 empty
+    int m_nCount = 0;      // the only node's count
 };
 
 // Node sets by a text key. The keys' bytes are held once each, in blocks
