@@ -1,7 +1,6 @@
 #include "core/catalogue/CatalogueIndex.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "core/catalogue/CaseFold.h"
 #include "core/catalogue/FInfo.h"
@@ -120,7 +119,28 @@ CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
 }
 
 uint64_t CKeyedNodes::DefaultHash(std::string_view key) {
-    return std::hash<std::string_view>()(key);
+    // Eight bytes at a time, each word mixed in by a multiply and a shift,
+    // then the whole mixed once more so that the low bits, which pick the
+    // home slot, depend on every byte.
+    constexpr uint64_t kMix = 0xBF58476D1CE4E5B9u;
+    uint64_t h = 0x9E3779B97F4A7C15u ^ key.size();
+    const char* p = key.data();
+    size_t left = key.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * kMix;
+        h ^= h >> 31;
+    }
+    if (left > 0) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < left; ++i)
+            word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        h = (h ^ word) * kMix;
+        h ^= h >> 31;
+    }
+    h *= 0x94D049BB133111EBu;
+    return h ^ (h >> 29);
 }
 
 CKeyedNodes::CKeyedNodes(CKeyedNodes&& other) noexcept
