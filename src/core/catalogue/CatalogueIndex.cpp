@@ -19,9 +19,8 @@ std::string UpperStemAtLastDot(const std::string& name) {
 
 // The output name a node part was indexed under; a record filed in a chain
 // has none, and stands for the empty name.
-const std::string& IndexedFileName(const CRecordPlace& place) {
-    static const std::string none;
-    return place.pFileName ? *place.pFileName : none;
+std::string_view IndexedFileName(const CRecordPlace& place) {
+    return place.pFileName ? CKeyedNodes::KeyText(place.pFileName) : std::string_view();
 }
 
 }  // namespace
@@ -38,73 +37,245 @@ uint64_t CNodeSet::SeqOf(const CSortInfo* node) {
     return node->m_nSeq;
 }
 
+static_assert(sizeof(CNodeSet) == 16);
+
+CNodeSet& CNodeSet::operator=(CNodeSet&& other) noexcept {
+    if (this != &other) {
+        delete More();
+        m_word = std::exchange(other.m_word, 0);
+        m_nCount = std::exchange(other.m_nCount, 0);
+    }
+    return *this;
+}
+
 CNodeSet::const_iterator CNodeSet::begin() const {
     const_iterator it;
-    if (m_pMore)
-        it.m_it = m_pMore->begin();
+    if (const Items* more = More())
+        it.m_it = more->begin();
     else
-        it.m_single = m_single;
+        it.m_single = {Single(), m_nCount};
     return it;
 }
 
 CNodeSet::const_iterator CNodeSet::end() const {
     const_iterator it;
-    if (m_pMore) it.m_it = m_pMore->end();
+    if (const Items* more = More()) it.m_it = more->end();
     return it;
 }
 
 void CNodeSet::Add(CSortInfo* node) {
-    if (!m_pMore) {
-        if (!m_single.pNode) {
-            m_single = {node, 1};
+    Items* more = More();
+    if (!more) {
+        CSortInfo* single = Single();
+        if (!single) {
+            m_word = reinterpret_cast<uintptr_t>(node);
+            m_nCount = 1;
             return;
         }
-        if (m_single.pNode == node) {
-            ++m_single.nCount;
+        if (single == node) {
+            ++m_nCount;
             return;
         }
-        m_pMore = std::make_unique<Items>();
-        m_pMore->emplace(m_single.pNode->m_nSeq, m_single);
-        m_single = {nullptr, 0};
+        auto items = std::make_unique<Items>();
+        items->emplace(single->m_nSeq, Member{single, m_nCount});
+        more = items.release();
+        m_word = reinterpret_cast<uintptr_t>(more) | 1;
+        m_nCount = 0;
     }
-    auto [it, inserted] = m_pMore->try_emplace(node->m_nSeq, Member{node, 0});
+    auto [it, inserted] = more->try_emplace(node->m_nSeq, Member{node, 0});
     ++it->second.nCount;
 }
 
 void CNodeSet::Remove(CSortInfo* node) {
-    if (!m_pMore) {
-        if (m_single.pNode == node && --m_single.nCount <= 0) m_single = {nullptr, 0};
+    Items* more = More();
+    if (!more) {
+        if (Single() == node && --m_nCount <= 0) {
+            m_word = 0;
+            m_nCount = 0;
+        }
         return;
     }
-    auto it = m_pMore->find(node->m_nSeq);
-    if (it == m_pMore->end()) return;
-    if (--it->second.nCount <= 0) m_pMore->erase(it);
-    if (m_pMore->empty()) m_pMore.reset();
+    auto it = more->find(node->m_nSeq);
+    if (it == more->end()) return;
+    if (--it->second.nCount <= 0) more->erase(it);
+    if (more->empty()) {
+        delete more;
+        m_word = 0;
+    }
 }
 
 bool CNodeSet::Contains(const CSortInfo* node) const {
-    if (m_pMore) return m_pMore->count(node->m_nSeq) != 0;
-    return m_single.pNode == node;
+    if (const Items* more = More()) return more->count(node->m_nSeq) != 0;
+    return Single() == node;
 }
 
 CSortInfo* CNodeSet::FirstAfter(uint64_t seq) const {
-    if (m_pMore) {
-        auto it = m_pMore->upper_bound(seq);
-        return it == m_pMore->end() ? nullptr : it->second.pNode;
+    if (const Items* more = More()) {
+        auto it = more->upper_bound(seq);
+        return it == more->end() ? nullptr : it->second.pNode;
     }
-    return m_single.pNode && m_single.pNode->m_nSeq > seq ? m_single.pNode : nullptr;
+    CSortInfo* single = Single();
+    return single && single->m_nSeq > seq ? single : nullptr;
 }
 
-void CKeyedNodes::Remove(const std::string& key, CSortInfo* node) {
-    auto it = m_map.find(key);
-    if (it == m_map.end()) return;
-    it->second.Remove(node);
-    if (it->second.Empty()) m_map.erase(it);
+uint64_t CKeyedNodes::DefaultHash(std::string_view key) {
+    // Eight bytes at a time, each word mixed in by a multiply and a shift,
+    // then the whole mixed once more so that the low bits, which pick the
+    // home slot, depend on every byte.
+    constexpr uint64_t kMix = 0xBF58476D1CE4E5B9u;
+    uint64_t h = 0x9E3779B97F4A7C15u ^ key.size();
+    const char* p = key.data();
+    size_t left = key.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * kMix;
+        h ^= h >> 31;
+    }
+    if (left > 0) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < left; ++i)
+            word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        h = (h ^ word) * kMix;
+        h ^= h >> 31;
+    }
+    h *= 0x94D049BB133111EBu;
+    return h ^ (h >> 29);
 }
 
-const CNodeSet* CKeyedNodes::Find(const std::string& key) const {
-    auto it = m_map.find(key);
-    return it == m_map.end() ? nullptr : &it->second;
+CKeyedNodes::CKeyedNodes(CKeyedNodes&& other) noexcept
+    : m_hash(other.m_hash),
+      m_slots(std::move(other.m_slots)),
+      m_nMask(std::exchange(other.m_nMask, 0)),
+      m_nSize(std::exchange(other.m_nSize, 0)),
+      m_chunks(std::move(other.m_chunks)),
+      m_nEntries(std::exchange(other.m_nEntries, 0)),
+      m_free(std::move(other.m_free)) {
+    other.m_chunks.clear();
+    other.m_free.clear();
+}
+
+CKeyedNodes& CKeyedNodes::operator=(CKeyedNodes&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        m_hash = other.m_hash;
+        m_slots = std::move(other.m_slots);
+        m_nMask = std::exchange(other.m_nMask, 0);
+        m_nSize = std::exchange(other.m_nSize, 0);
+        m_chunks = std::move(other.m_chunks);
+        m_nEntries = std::exchange(other.m_nEntries, 0);
+        m_free = std::move(other.m_free);
+        other.m_chunks.clear();
+        other.m_free.clear();
+    }
+    return *this;
+}
+
+void CKeyedNodes::Clear() {
+    for (uint32_t e = 0; e < m_nEntries; ++e) ::operator delete(const_cast<char*>(At(e).pKey));
+    m_slots.reset();
+    m_nMask = 0;
+    m_nSize = 0;
+    m_chunks.clear();
+    m_nEntries = 0;
+    m_free.clear();
+}
+
+CKeyedNodes::Entry& CKeyedNodes::At(uint32_t entry) const {
+    return m_chunks[entry / kChunk][entry % kChunk];
+}
+
+size_t CKeyedNodes::Probe(std::string_view key, uint32_t hash) const {
+    for (size_t slot = hash & m_nMask;; slot = (slot + 1) & m_nMask) {
+        const Slot& s = m_slots[slot];
+        if (s.nEntry == kNoEntry) return slot;
+        if (s.nHash == hash && KeyText(At(s.nEntry).pKey) == key) return slot;
+    }
+}
+
+uint32_t CKeyedNodes::NewEntry() {
+    if (!m_free.empty()) {
+        const uint32_t entry = m_free.back();
+        m_free.pop_back();
+        return entry;
+    }
+    const uint32_t entry = m_nEntries;
+    if (entry % kChunk == 0) m_chunks.push_back(std::make_unique<Entry[]>(kChunk));
+    ++m_nEntries;
+    return entry;
+}
+
+void CKeyedNodes::Grow() {
+    const size_t count = m_slots ? (m_nMask + 1) * 2 : 16;
+    std::unique_ptr<Slot[]> old = std::exchange(m_slots, std::make_unique<Slot[]>(count));
+    const size_t oldCount = old ? m_nMask + 1 : 0;
+    m_nMask = count - 1;
+    for (size_t i = 0; i < oldCount; ++i) {
+        if (old[i].nEntry == kNoEntry) continue;
+        size_t slot = old[i].nHash & m_nMask;
+        while (m_slots[slot].nEntry != kNoEntry) slot = (slot + 1) & m_nMask;
+        m_slots[slot] = old[i];
+    }
+}
+
+void CKeyedNodes::EraseSlot(size_t slot) {
+    // The slots after it that would no longer be reached from their home
+    // slot move back into the hole.
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & m_nMask; m_slots[next].nEntry != kNoEntry;
+         next = (next + 1) & m_nMask) {
+        const size_t home = m_slots[next].nHash & m_nMask;
+        // Distance from home to the hole against distance from home to next.
+        if (((hole - home) & m_nMask) < ((next - home) & m_nMask)) {
+            m_slots[hole] = m_slots[next];
+            hole = next;
+        }
+    }
+    m_slots[hole] = Slot();
+}
+
+const char* CKeyedNodes::Add(std::string_view key, CSortInfo* node) {
+    const uint32_t hash = Hash(key);
+    // The table is grown before it is more than three quarters full.
+    if (!m_slots || (m_nSize + 1) * 4 > (m_nMask + 1) * 3) Grow();
+    const size_t slot = Probe(key, hash);
+    if (m_slots[slot].nEntry != kNoEntry) {
+        Entry& entry = At(m_slots[slot].nEntry);
+        entry.set.Add(node);
+        return entry.pKey;
+    }
+    const uint32_t number = NewEntry();
+    Entry& entry = At(number);
+    const uint32_t length = static_cast<uint32_t>(key.size());
+    char* held = static_cast<char*>(::operator new(sizeof length + key.size()));
+    std::memcpy(held, &length, sizeof length);
+    if (!key.empty()) std::memcpy(held + sizeof length, key.data(), key.size());
+    entry.pKey = held;
+    entry.set.Add(node);
+    m_slots[slot] = {number, hash};
+    ++m_nSize;
+    return held;
+}
+
+void CKeyedNodes::Remove(std::string_view key, CSortInfo* node) {
+    if (!m_slots) return;
+    const size_t slot = Probe(key, Hash(key));
+    const uint32_t number = m_slots[slot].nEntry;
+    if (number == kNoEntry) return;
+    Entry& entry = At(number);
+    entry.set.Remove(node);
+    if (!entry.set.Empty()) return;
+    ::operator delete(const_cast<char*>(entry.pKey));
+    entry.pKey = nullptr;
+    m_free.push_back(number);
+    EraseSlot(slot);
+    --m_nSize;
+}
+
+const CNodeSet* CKeyedNodes::Find(std::string_view key) const {
+    if (!m_slots) return nullptr;
+    const Slot& s = m_slots[Probe(key, Hash(key))];
+    return s.nEntry == kNoEntry ? nullptr : &At(s.nEntry).set;
 }
 
 void CInputRecords::Add(int64_t start, CFInfo* record) {
@@ -207,7 +378,7 @@ void CCatalogueIndex::RemoveName(CSortInfo* node, const std::string& name) {
 
 void CCatalogueIndex::AddPart(CSortInfo* node, CFInfo* part) {
     m_origNames.Add(part->m_strOrigName, node);
-    const std::string* fileName = m_fileNames.Add(part->m_strFileName, node);
+    const char* fileName = m_fileNames.Add(part->m_strFileName, node);
     if (!part->m_strFullSubject.empty()) {
         m_fullSubjects.Add(UpperCopy(part->m_strFullSubject), node);
         ++node->m_nFullSubjects;

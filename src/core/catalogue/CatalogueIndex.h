@@ -7,9 +7,11 @@
 // would.
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,7 +24,8 @@ class CSortInfo;
 // Nodes in catalogue order, each with the number of entries it holds. Most
 // keys (a part's full subject, an output name) name a single node: that one
 // is held in place with its count (its creation number read from the node),
-// and only a second node moves the set into a tree.
+// and only a second node moves the set into a tree. One word tells the two
+// apart (the tree's address has its low bit set), so a set takes 16 bytes.
 class CNodeSet {
   public:
     struct Member {
@@ -51,11 +54,22 @@ class CNodeSet {
         Items::const_iterator m_it{};
     };
 
+    CNodeSet() = default;
+    CNodeSet(CNodeSet&& other) noexcept
+        : m_word(std::exchange(other.m_word, 0)), m_nCount(std::exchange(other.m_nCount, 0)) {}
+    CNodeSet& operator=(CNodeSet&& other) noexcept;
+    CNodeSet(const CNodeSet&) = delete;
+    CNodeSet& operator=(const CNodeSet&) = delete;
+    ~CNodeSet() { delete More(); }
+
     void Add(CSortInfo* node);
     void Remove(CSortInfo* node);
     bool Contains(const CSortInfo* node) const;
-    bool Empty() const { return !m_single.pNode && !m_pMore; }
-    size_t Size() const { return m_pMore ? m_pMore->size() : m_single.pNode ? 1 : 0; }
+    bool Empty() const { return m_word == 0; }
+    size_t Size() const {
+        const Items* more = More();
+        return more ? more->size() : m_word ? 1 : 0;
+    }
     const_iterator begin() const;
     const_iterator end() const;
     // The first node created after the given sequence number, or null.
@@ -63,26 +77,81 @@ class CNodeSet {
 
   private:
     static uint64_t SeqOf(const CSortInfo* node);
+    // The tree of two nodes or more, or null.
+    Items* More() const {
+        return m_word & 1 ? reinterpret_cast<Items*>(m_word & ~uintptr_t{1}) : nullptr;
+    }
+    // The only node, or null.
+    CSortInfo* Single() const {
+        return m_word & 1 ? nullptr : reinterpret_cast<CSortInfo*>(m_word);
+    }
 
-    Member m_single{nullptr, 0};     // the only node, while there is one only
-    std::unique_ptr<Items> m_pMore;  // two nodes or more
+    uintptr_t m_word = 0;  // the only node, or the tree's address with its low bit set; 0 empty
+    int m_nCount = 0;      // the only node's count
 };
 
+// Node sets by a text key. The keys' bytes are held once each, in blocks
+// that stay put while their key is in the table (a record keeps its output
+// name as such a block); the sets lie in chunks that never move. A compact
+// table of {entry number, hash} slots finds them: open addressing, linear
+// probing, and a removal shifts the slots after it back, so no slot is
+// ever left as a tombstone. Every hit is compared byte for byte: a hash
+// collision costs a comparison, never a wrong answer.
 class CKeyedNodes {
   public:
-    // The key as held by the index: it stays put while the node is counted
-    // under it.
-    const std::string* Add(const std::string& key, CSortInfo* node) {
-        auto it = m_map.try_emplace(key).first;
-        it->second.Add(node);
-        return &it->first;
+    using HashFunction = uint64_t (*)(std::string_view);
+    static uint64_t DefaultHash(std::string_view key);
+
+    explicit CKeyedNodes(HashFunction hash = &DefaultHash) : m_hash(hash) {}
+    CKeyedNodes(CKeyedNodes&& other) noexcept;
+    CKeyedNodes& operator=(CKeyedNodes&& other) noexcept;
+    CKeyedNodes(const CKeyedNodes&) = delete;
+    CKeyedNodes& operator=(const CKeyedNodes&) = delete;
+    ~CKeyedNodes() { Clear(); }
+
+    // The key as held by the table (read by KeyText): it stays put while
+    // the node is counted under it.
+    const char* Add(std::string_view key, CSortInfo* node);
+    void Remove(std::string_view key, CSortInfo* node);
+    const CNodeSet* Find(std::string_view key) const;
+    void Clear();
+    size_t Size() const { return m_nSize; }
+    static std::string_view KeyText(const char* held) {
+        uint32_t length;
+        std::memcpy(&length, held, sizeof length);
+        return {held + sizeof length, length};
     }
-    void Remove(const std::string& key, CSortInfo* node);
-    const CNodeSet* Find(const std::string& key) const;
-    void Clear() { m_map.clear(); }
 
   private:
-    std::unordered_map<std::string, CNodeSet> m_map;
+    static constexpr uint32_t kNoEntry = UINT32_MAX;
+    static constexpr uint32_t kChunk = 256;  // entries a chunk
+    struct Slot {
+        uint32_t nEntry = kNoEntry;
+        uint32_t nHash = 0;  // the key's hash folded to 32 bits; its low bits pick the home slot
+    };
+    struct Entry {
+        const char* pKey = nullptr;  // null while the entry is free
+        CNodeSet set;
+    };
+
+    uint32_t Hash(std::string_view key) const {
+        const uint64_t h = m_hash(key);
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+    Entry& At(uint32_t entry) const;
+    // The slot holding the key, or the empty slot ending its probe.
+    size_t Probe(std::string_view key, uint32_t hash) const;
+    uint32_t NewEntry();
+    void Grow();
+    void EraseSlot(size_t slot);
+
+    HashFunction m_hash;
+    std::unique_ptr<Slot[]> m_slots;
+    size_t m_nMask = 0;  // slots less one; no slots at all while 0
+    size_t m_nSize = 0;  // keys held
+    std::vector<std::unique_ptr<Entry[]>> m_chunks;
+    uint32_t m_nEntries = 0;       // entries handed out, free ones included
+    std::vector<uint32_t> m_free;  // entries given back, for reuse
 };
 
 // The records (parts and chained duplicates) read from one input file, by

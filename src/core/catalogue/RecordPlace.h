@@ -4,7 +4,6 @@
 // keeps no entry per record for it.
 
 #include <cstdint>
-#include <string>
 
 class CFInfo;
 class CSortInfo;
@@ -14,7 +13,8 @@ struct CRecordPlace {
     CSortInfo* pNode = nullptr;
     CFInfo* pHead = nullptr;          // the node's part whose chain holds it, or itself
     CInputRecords* pInput = nullptr;  // the records of its input file; null while not filed
-    // For node parts: the output name indexed, as the index's own key.
-    const std::string* pFileName = nullptr;
+    // For node parts: the output name indexed, as the index's own key
+    // (CKeyedNodes::KeyText reads it).
+    const char* pFileName = nullptr;
     int64_t llStart = 0;
 };

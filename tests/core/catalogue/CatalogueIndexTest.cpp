@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/catalogue/Catalogue.h"
@@ -265,5 +267,176 @@ TEST(CatalogueIndexTest, NodeSetsListTheirNodesInCatalogueOrder) {
                       first == model.end() ? nullptr : catalogue.GetAt(first->first))
                 << "case " << c;
         }
+    }
+}
+
+namespace {
+
+// Hash functions for the keyed table: the real one, and ones that make
+// keys collide, all in one home slot (at the table's end, so probes wrap
+// around) or in a few.
+uint64_t AllAtTheEnd(std::string_view) {
+    return 0xFFFFFFFFu;
+}
+uint64_t ByLength(std::string_view key) {
+    return key.size();
+}
+
+struct HashCase {
+    const char* name;
+    CKeyedNodes::HashFunction hash;
+};
+const HashCase kHashes[] = {
+    {"default", &CKeyedNodes::DefaultHash},
+    {"all at the end", &AllAtTheEnd},
+    {"by length", &ByLength},
+};
+
+// Four nodes in catalogue order, for tables to file under their keys.
+struct FourNodes {
+    FourNodes() {
+        for (int k = 0; k < 4; ++k)
+            FileOutput(catalogue, "keyed " + std::to_string(k), "k" + std::to_string(k) + ".zip",
+                       10 + 100 * k, 30 + 100 * k);
+    }
+    CSortInfo* Node(int k) const { return catalogue.GetAt(k); }
+    int IndexOf(const CSortInfo* node) const {
+        for (int k = 0; k < catalogue.GetSize(); ++k)
+            if (catalogue.GetAt(k) == node) return k;
+        return -1;
+    }
+    // The set as (node index, count) pairs in its order.
+    std::vector<std::pair<int, int>> Listed(const CNodeSet* set) const {
+        std::vector<std::pair<int, int>> listed;
+        if (set)
+            for (const auto& [seq, member] : *set)
+                listed.emplace_back(IndexOf(member.pNode), member.nCount);
+        return listed;
+    }
+    MyCObArray catalogue;
+};
+
+}  // namespace
+
+// Any sequence of adds and removals leaves the table answering as a map of
+// keys to counted nodes does, whatever the hash makes collide: keys that
+// differ only in case, the empty key, and keys of one length are kept apart.
+TEST(CatalogueIndexTest, KeyedNodesAnswerAsAMapWhateverTheHash) {
+    FourNodes nodes;
+    ASSERT_EQ(nodes.catalogue.GetSize(), 4);
+    std::vector<std::string> keys = {"", "a", "A", "abc", "ABC", "Abc", "abd", "x.zip", "X.ZIP"};
+    for (int k = 0; k < 40; ++k) keys.push_back("key " + std::to_string(k));
+    for (const HashCase& hashCase : kHashes) {
+        CKeyedNodes table(hashCase.hash);
+        std::map<std::string, std::map<int, int>> model;
+        std::mt19937 random(7);
+        for (int step = 0; step < 3000; ++step) {
+            const std::string& key = keys[random() % keys.size()];
+            const int index = static_cast<int>(random() % 4);
+            // Adds outnumber removals early on, removals later, so the
+            // table both grows and empties.
+            const bool add = random() % 100 < (step < 1500 ? 70u : 30u);
+            if (add) {
+                const char* held = table.Add(key, nodes.Node(index));
+                ASSERT_NE(held, nullptr);
+                EXPECT_EQ(CKeyedNodes::KeyText(held), key) << hashCase.name;
+                ++model[key][index];
+            } else {
+                table.Remove(key, nodes.Node(index));
+                auto it = model.find(key);
+                if (it != model.end()) {
+                    auto member = it->second.find(index);
+                    if (member != it->second.end() && --member->second == 0)
+                        it->second.erase(member);
+                    if (it->second.empty()) model.erase(it);
+                }
+            }
+            ASSERT_EQ(table.Size(), model.size()) << hashCase.name << " step " << step;
+            if (step % 50 != 0 && step < 2950) continue;
+            for (const std::string& probe : keys) {
+                auto it = model.find(probe);
+                const std::vector<std::pair<int, int>> expected =
+                    it == model.end()
+                        ? std::vector<std::pair<int, int>>()
+                        : std::vector<std::pair<int, int>>(it->second.begin(), it->second.end());
+                const CNodeSet* set = table.Find(probe);
+                EXPECT_EQ(set != nullptr, it != model.end())
+                    << hashCase.name << " step " << step << " key '" << probe << "'";
+                EXPECT_EQ(nodes.Listed(set), expected)
+                    << hashCase.name << " step " << step << " key '" << probe << "'";
+            }
+        }
+    }
+}
+
+// A key taken out of the middle of a run of colliding keys leaves no hole
+// that would hide the keys after it; taken out and added again, it is
+// found again, and its node set starts afresh.
+TEST(CatalogueIndexTest, KeyedNodesRemovedFromACollidingRunLeaveTheRunWhole) {
+    FourNodes nodes;
+    for (const HashCase& hashCase : kHashes) {
+        CKeyedNodes table(hashCase.hash);
+        std::vector<std::string> keys;
+        for (int k = 0; k < 12; ++k) keys.push_back("run " + std::to_string(k));
+        for (const std::string& key : keys) table.Add(key, nodes.Node(0));
+        for (size_t gone = 0; gone < keys.size(); ++gone) {
+            table.Add(keys[gone], nodes.Node(1));
+            table.Remove(keys[gone], nodes.Node(1));
+            table.Remove(keys[gone], nodes.Node(0));
+            EXPECT_EQ(table.Find(keys[gone]), nullptr) << hashCase.name << " " << gone;
+            for (size_t k = 0; k < keys.size(); ++k) {
+                if (k == gone) continue;
+                EXPECT_EQ(nodes.Listed(table.Find(keys[k])),
+                          (std::vector<std::pair<int, int>>{{0, 1}}))
+                    << hashCase.name << " gone " << gone << " key " << k;
+            }
+            table.Add(keys[gone], nodes.Node(2));
+            EXPECT_EQ(nodes.Listed(table.Find(keys[gone])),
+                      (std::vector<std::pair<int, int>>{{2, 1}}))
+                << hashCase.name << " " << gone;
+            table.Remove(keys[gone], nodes.Node(2));
+            table.Add(keys[gone], nodes.Node(0));
+        }
+        EXPECT_EQ(table.Size(), keys.size()) << hashCase.name;
+        // A removal of a node not counted, or of a key not held, changes nothing.
+        table.Remove(keys[0], nodes.Node(3));
+        table.Remove("not held", nodes.Node(0));
+        EXPECT_EQ(nodes.Listed(table.Find(keys[0])), (std::vector<std::pair<int, int>>{{0, 1}}))
+            << hashCase.name;
+        EXPECT_EQ(table.Size(), keys.size()) << hashCase.name;
+    }
+}
+
+// The key a table hands back stays where it is, with its text, while the
+// table grows around it many times and other keys come and go; a cleared
+// or moved-from table holds nothing and takes keys again.
+TEST(CatalogueIndexTest, KeyedNodesKeepHeldKeysInPlaceWhileTheTableGrows) {
+    FourNodes nodes;
+    for (const HashCase& hashCase : kHashes) {
+        const int others = hashCase.hash == &CKeyedNodes::DefaultHash ? 5000 : 300;
+        CKeyedNodes table(hashCase.hash);
+        const char* held = table.Add("Held.Name", nodes.Node(1));
+        const CNodeSet* heldSet = table.Find("Held.Name");
+        for (int k = 0; k < others; ++k) {
+            table.Add("other " + std::to_string(k), nodes.Node(k % 4));
+            if (k % 3 == 0) table.Remove("other " + std::to_string(k / 2), nodes.Node(k / 2 % 4));
+        }
+        EXPECT_EQ(table.Add("Held.Name", nodes.Node(1)), held) << hashCase.name;
+        EXPECT_EQ(CKeyedNodes::KeyText(held), "Held.Name") << hashCase.name;
+        EXPECT_EQ(table.Find("Held.Name"), heldSet) << hashCase.name;
+        EXPECT_EQ(nodes.Listed(heldSet), (std::vector<std::pair<int, int>>{{1, 2}}))
+            << hashCase.name;
+        EXPECT_EQ(table.Find("held.name"), nullptr) << hashCase.name;
+
+        CKeyedNodes moved(std::move(table));
+        EXPECT_EQ(moved.Find("Held.Name"), heldSet) << hashCase.name;
+        EXPECT_EQ(table.Size(), 0u) << hashCase.name;  // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(table.Find("Held.Name"), nullptr) << hashCase.name;
+        moved.Clear();
+        EXPECT_EQ(moved.Size(), 0u) << hashCase.name;
+        EXPECT_EQ(moved.Find("Held.Name"), nullptr) << hashCase.name;
+        moved.Add("Held.Name", nodes.Node(3));
+        EXPECT_EQ(nodes.Listed(moved.Find("Held.Name")), (std::vector<std::pair<int, int>>{{3, 1}}))
+            << hashCase.name;
     }
 }
