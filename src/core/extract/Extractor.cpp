@@ -266,17 +266,10 @@ int CExtractor::AnswerToDecision(int answer, int decision, bool* merge) {
 // go on, else the result of the call.
 int CExtractor::PrepareExistingFile(int startIndex) {
     // Most outputs are new files: made at once, they need no look first.
-    // Any failure (a file or link of the name, a folder that cannot be
-    // written) takes the way below, which reports it as before.
-    if (CreateNewOutput()) {
-        m_bCreated = true;
-        if (m_options.bAppendAll) {
-            int localDecision = OVERWRITE_ASK;
-            (m_pDecision ? *m_pDecision : localDecision) = OVERWRITE_NONE;
-        }
-        return 0;
-    }
-    const std::optional<CFileIdentity> existing = ExistingFile(m_strOutputPath);
+    // Where the create fails (a file or link of the name, a folder that
+    // cannot be written) the look decides, and the open reports any error.
+    const std::optional<CFileIdentity> existing =
+        CreateNewOutput() ? std::nullopt : ExistingFile(m_strOutputPath);
     m_bCreated = !existing;
     // An output is never read from an old buffer of its own file.
     if (existing) m_keptInput.DropIfSameFile(*existing);
